@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <array>
 
@@ -68,11 +67,13 @@ void SetUpApplication() {
                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(&qt_texts);
   }
-  // The program keeps nothing between runs: what Qt's own dialogs would remember goes to a
-  // folder that is removed when the program ends.
-  static QTemporaryDir settings_dir;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_dir.path());
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir.path());
+  // The program keeps nothing between runs, and what Qt's own dialogs would remember is
+  // kept nowhere: their settings would go below a file, where no folder can be made (not
+  // even by root), so nothing is written and nothing is left to remove however the
+  // program ends.
+  for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+  }
 }
 
 std::unique_ptr<MainWindowImpl> OpenMainWindow() {

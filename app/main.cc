@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "app/app.h"
+#include "app/platform.h"
 
 int main(int argc, char** argv) {
+  quorbit::app::PrepareEnvironment();
   QApplication application(argc, argv);
   quorbit::app::SetUpApplication();
+  quorbit::app::EndOnTerminationRequests();
   auto window = quorbit::app::OpenMainWindow();
-  const int status = QApplication::exec();
-  return status;
+  return QApplication::exec();
 }

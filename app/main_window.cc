@@ -13,12 +13,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextBlock>
+#include <QValidator>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -32,6 +36,10 @@ constexpr int kWindowWidth = 698;
 constexpr int kWindowHeight = 522;
 // The sizes the window icon comes in.
 constexpr const char* kIconSizes[] = {"16", "24", "32", "48"};
+// The longest line a paste may leave in the multi-line box, in characters. Qt lays out a
+// line whole on every keystroke and every blink of the caret: at 32 K characters that takes
+// a few milliseconds, at 2 M the better part of a second. Generated lines are bounded alike.
+constexpr qsizetype kMaxPastedLine = 32 * 1024;
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -113,6 +121,30 @@ class IntegerBoxFilter : public QObject {
   }
 };
 
+// The edit boxes hold GBK text: what GBK cannot hold would be lost on the way to the tools,
+// so it never gets in. A change that would bring it is refused whole, as a full box refuses
+// a key.
+class GbkValidator : public QValidator {
+ public:
+  GbkValidator(QObject* parent, MainWindowImpl& window) : QValidator(parent), window_(window) {}
+  State validate(QString& input, int&) const override {
+    return window_.Holds(input) ? Acceptable : Invalid;
+  }
+
+ private:
+  MainWindowImpl& window_;
+};
+
+qsizetype LongestLine(QStringView text) {
+  qsizetype longest = 0;
+  qsizetype run = 0;
+  for (const QChar c : text) {
+    run = (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
 // Escape closes the main window from wherever the focus is inside it.
 class EscapeFilter : public QObject {
  public:
@@ -184,9 +216,7 @@ MainWindowImpl::~MainWindowImpl() { delete frame_.data(); }
 QByteArray MainWindowImpl::Picture(std::string_view name) const {
   if (const auto found = pictures_.find(name); found != pictures_.end()) return found->second;
   QFile file(QStringLiteral(":/") + FromUtf8(name));
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw std::logic_error("no picture named " + std::string(name));
-  }
+  if (!file.open(QIODevice::ReadOnly)) qFatal("no picture named %s", std::string(name).c_str());
   return pictures_.emplace(std::string(name), file.readAll()).first->second;
 }
 
@@ -196,9 +226,7 @@ void MainWindowImpl::OpenConverters() {
   if (decoder_.isValid() && encoder_.isValid()) return;
   decoder_ = QStringDecoder("GBK");
   encoder_ = QStringEncoder("GBK");
-  if (!decoder_.isValid() || !encoder_.isValid()) {
-    throw std::runtime_error("this Qt has no GBK converter");
-  }
+  if (!decoder_.isValid() || !encoder_.isValid()) qFatal("this Qt has no GBK converter");
 }
 
 QString MainWindowImpl::Decode(std::string_view gbk) {
@@ -215,6 +243,49 @@ Text MainWindowImpl::Encode(const QString& text) {
   return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+bool MainWindowImpl::Holds(QStringView text) {
+  for (const QChar c : text) {
+    const char16_t unit = c.unicode();
+    if (unit > 0 && unit < 0x80) continue;
+    // GBK has no zero byte in a text and no character beyond the Basic Multilingual Plane.
+    if (unit == 0 || c.isSurrogate()) return false;
+    if (held_.empty()) held_.resize(0x10000);
+    std::uint8_t& held = held_[unit];
+    if (held == 0) {
+      const QString one(c);
+      held = Decode(Encode(one)) == one ? 1 : 2;
+    }
+    if (held == 2) return false;
+  }
+  return true;
+}
+
+bool MainWindowImpl::AdmitPaste(QPlainTextEdit* box, const QString& text) {
+  const QChar* lost = std::find_if(text.begin(), text.end(),
+                                   [this](QChar c) { return !Holds(QStringView(&c, 1)); });
+  if (lost != text.end()) {
+    // A character of a pair beyond the Basic Multilingual Plane is shown whole.
+    const qsizetype at = lost - text.begin();
+    const QString shown = text.mid(at, lost->isHighSurrogate() ? 2 : 1);
+    ShowMessage(QStringLiteral("粘贴的文本中有 GBK 编码不能保存的字符“%1”，没有粘贴。").arg(shown),
+                QStringLiteral("提示"), QMessageBox::NoIcon);
+    return false;
+  }
+  if (box->textCursor().block().length() + LongestLine(text) > kMaxPastedLine) {
+    ShowMessage(QStringLiteral("粘贴的文本中有一行太长，请分成多行后再粘贴。"),
+                QStringLiteral("提示"), QMessageBox::NoIcon);
+    return false;
+  }
+  return true;
+}
+
+void MainWindowImpl::ShowMessage(const QString& text, const QString& title,
+                                 QMessageBox::Icon icon) {
+  QMessageBox box(icon, title, text, QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
 Control MainWindowImpl::Register(QObject* object, Kind kind, std::string name) {
   const int id = static_cast<int>(entries_.size());
   if (!name.empty()) {
@@ -227,9 +298,11 @@ Control MainWindowImpl::Register(QObject* object, Kind kind, std::string name) {
 
 QObject* MainWindowImpl::Object(Control control) const {
   if (control.id < 0 || control.id >= static_cast<int>(entries_.size())) {
-    throw std::logic_error("no such control");
+    qFatal("no control %d", control.id);
   }
-  return entries_[control.id].object.data();
+  QObject* object = entries_[control.id].object.data();
+  if (object == nullptr) qFatal("control %d is gone with its window", control.id);
+  return object;
 }
 
 QWidget* MainWindowImpl::Widget(Control control) const {
@@ -238,7 +311,7 @@ QWidget* MainWindowImpl::Widget(Control control) const {
 
 Control MainWindowImpl::Find(std::string_view name) const {
   const auto found = by_name_.find(name);
-  if (found == by_name_.end()) throw std::logic_error("no control named " + std::string(name));
+  if (found == by_name_.end()) qFatal("no control named %s", std::string(name).c_str());
   return Control{found->second};
 }
 
@@ -287,13 +360,19 @@ void MainWindowImpl::Build(const Row& row) {
       auto* box = new QLineEdit(parent);
       box->setText(text);
       box->setAlignment(row.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-      if (row.max_length > 0) box->setMaxLength(row.max_length);
+      // Qt's own default would cut a box at 32 767 characters.
+      box->setMaxLength(row.max_length > 0 ? row.max_length : std::numeric_limits<int>::max());
+      box->setValidator(new GbkValidator(box, *this));
       if (row.integer_input) box->installEventFilter(new IntegerBoxFilter(box));
       widget = box;
       break;
     }
     case Kind::kMultiLineBox: {
-      auto* box = new QPlainTextEdit(parent);
+      auto* box = new app::TextBox(parent);
+      box->admit = [this, box](const QString& text, app::TextBox::Source source) {
+        if (source == app::TextBox::Source::kTyped) return Holds(text);
+        return AdmitPaste(box, text);
+      };
       box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
       box->setLineWrapMode(QPlainTextEdit::NoWrap);
       box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -425,7 +504,7 @@ void MainWindowImpl::Raise(Control source, Event event) {
 
 Control MainWindowImpl::CopyControl(Control original) {
   auto* button = qobject_cast<app::PictureButton*>(Object(original));
-  if (button == nullptr) throw std::logic_error("only picture buttons are copied");
+  if (button == nullptr) qFatal("only picture buttons are copied");
   auto* copy = new app::PictureButton(button->parentWidget());
   copy->hide();
   copy->CopyPictures(*button);

@@ -3,6 +3,8 @@
 // dispatch of control events to the handlers of the binding table.
 
 #include <QByteArray>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QStringDecoder>
@@ -12,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,12 +49,14 @@ class MainWindowImpl {
 
   Toolkit& toolkit() { return toolkit_; }
   app::MainFrame* frame() const { return frame_; }
+  // Until the window is closed; then its controls are about to go.
+  bool Open() const { return frame_ != nullptr && frame_->isVisible(); }
   QObject* Object(Control control) const;
   QWidget* Widget(Control control) const;
   template <typename T>
   T* As(Control control) const {
     auto* object = qobject_cast<T*>(Object(control));
-    if (object == nullptr) throw std::logic_error("control of another kind");
+    if (object == nullptr) qFatal("control %d is of another kind", control.id);
     return object;
   }
   Control Find(std::string_view name) const;
@@ -68,6 +71,9 @@ class MainWindowImpl {
 
   QString Decode(std::string_view gbk);
   Text Encode(const QString& text);
+  // Whether a GBK text can hold every character of the text, so that it comes back unchanged.
+  bool Holds(QStringView text);
+  void ShowMessage(const QString& text, const QString& title, QMessageBox::Icon icon);
   QByteArray Picture(std::string_view name) const;
 
   // What writes the clipboard; tests swap it for one that refuses.
@@ -91,6 +97,8 @@ class MainWindowImpl {
   void Connect(Control control);            // routes the widget's signals to Raise
   void DragManually();
   void OpenConverters();
+  // Whether a paste into the multi-line box goes in; if not, the user is told why.
+  bool AdmitPaste(QPlainTextEdit* box, const QString& text);
 
   Toolkit toolkit_;
   QPointer<app::MainFrame> frame_;  // deletes itself when closed
@@ -102,6 +110,8 @@ class MainWindowImpl {
   Control event_source_;
   QStringDecoder decoder_;  // GBK, opened by the first Decode or Encode
   QStringEncoder encoder_;
+  // Per character of the Basic Multilingual Plane: 0 not yet asked, 1 held, 2 not held.
+  std::vector<std::uint8_t> held_;
 };
 
 }  // namespace quorbit

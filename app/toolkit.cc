@@ -54,7 +54,7 @@ Text Toolkit::GetText(Control control) const {
     return window_.Encode(button->text());
   }
   if (auto* label = qobject_cast<QLabel*>(object)) return window_.Encode(label->text());
-  throw std::logic_error("control without a text");
+  qFatal("control %d has no text", control.id);
 }
 
 void Toolkit::SetText(Control control, const Text& text) {
@@ -75,7 +75,7 @@ void Toolkit::SetText(Control control, const Text& text) {
   } else if (auto* label = qobject_cast<QLabel*>(object)) {
     label->setText(value);
   } else {
-    throw std::logic_error("control without a text");
+    qFatal("control %d has no text", control.id);
   }
 }
 
@@ -157,10 +157,8 @@ void Toolkit::CanvasBlockCopy(Control source, int source_left, int source_top, i
 }
 
 void Toolkit::MessageBox(const Text& text, const Text& title, Icon icon) {
-  QMessageBox box(icon == Icon::kInformation ? QMessageBox::Information : QMessageBox::NoIcon,
-                  window_.Decode(title), window_.Decode(text), QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  window_.ShowMessage(window_.Decode(text), window_.Decode(title),
+                      icon == Icon::kInformation ? QMessageBox::Information : QMessageBox::NoIcon);
 }
 
 void Toolkit::SetDialogFilter(Control dialog, const Text& filter) {
@@ -204,13 +202,15 @@ void Toolkit::DestroyWindow() {
   QMetaObject::invokeMethod(window_.frame(), &QWidget::close, Qt::QueuedConnection);
 }
 
-void Toolkit::PumpEvents(int milliseconds) {
+bool Toolkit::PumpEvents(int milliseconds) {
   QElapsedTimer timer;
   timer.start();
   const qint64 limit = static_cast<qint64>(milliseconds) * 1'000'000;
   for (int pass = 0; pass < 2 || timer.nsecsElapsed() <= limit; ++pass) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!window_.Open()) return false;
   }
+  return true;
 }
 
 void Toolkit::SetControlSkin() { QApplication::setStyle(new app::SilverStyle); }

@@ -3,8 +3,10 @@
 // main window only through this class, so they never see a Qt type. Every text crossing
 // this boundary is GBK bytes; the conversion to and from the widgets happens inside.
 //
-// Controls are addressed by their layout names (see app/controls.h); a name the layout
-// does not have is a programming error and throws std::logic_error.
+// Controls are addressed by their layout names (see app/controls.h). A name the layout does
+// not have, or an operation on a control of the wrong kind, is a programming error: it ends
+// the program through qFatal (and fails the test that meets it); no exception ever leaves a
+// handler into Qt's event loop.
 
 #include <cstdint>
 #include <functional>
@@ -96,7 +98,9 @@ class Toolkit {
   void StartWindowDrag();                    // returns when the mouse button is released
   void DestroyWindow();                      // queued behind the waiting events
   // Handles pending events at least twice and until more than `milliseconds` have passed.
-  void PumpEvents(int milliseconds);
+  // False when the window was closed meanwhile (Escape, the close button, the window
+  // manager): its controls are gone, and the handler must return at once.
+  [[nodiscard]] bool PumpEvents(int milliseconds);
   void SetControlSkin();  // the flat silver look for every standard control, now and later
 
  private:

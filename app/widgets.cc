@@ -1,11 +1,16 @@
 #include "app/widgets.h"
 
+#include <QAbstractFileIconProvider>
 #include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
@@ -41,6 +46,28 @@ class SaveFileDialog : public QFileDialog {
     }
     QFileDialog::accept();
   }
+};
+
+// Tells a file's type and icon from its name alone. Qt's own provider reads the start of
+// every file the dialog lists, and a file that blocks when read (/proc/kmsg, say) would stop
+// the dialog's file thread for good, and the window with it once the dialog closes.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+ public:
+  QIcon icon(const QFileInfo& info) const override {
+    if (!info.isFile()) return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    return QIcon::fromTheme(TypeOf(info).iconName(), QAbstractFileIconProvider::icon(File));
+  }
+  QString type(const QFileInfo& info) const override {
+    if (!info.isFile()) return QAbstractFileIconProvider::type(info);
+    const QMimeType mime = TypeOf(info);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+  }
+
+ private:
+  QMimeType TypeOf(const QFileInfo& info) const {
+    return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+  }
+  QMimeDatabase mimes_;
 };
 
 }  // namespace
@@ -219,6 +246,29 @@ void LinkButton::paintEvent(QPaintEvent*) {
                    text());
 }
 
+void TextBox::insertFromMimeData(const QMimeData* source) {
+  if (source->hasText() && admit && !admit(source->text(), Source::kPasted)) return;
+  QPlainTextEdit::insertFromMimeData(source);
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+  if (!event->text().isEmpty() && admit && !admit(event->text(), Source::kTyped)) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty() && admit && !admit(event->commitString(), Source::kTyped)) {
+    // The composition ends without its text.
+    QInputMethodEvent empty(QString(), {});
+    QPlainTextEdit::inputMethodEvent(&empty);
+    return;
+  }
+  QPlainTextEdit::inputMethodEvent(event);
+}
+
 bool SaveDialogComponent::Run(QWidget* owner) {
   // "name|pattern|name|pattern" becomes Qt's "name (pattern)" list.
   const QStringList parts = filter.split(u'|');
@@ -226,8 +276,10 @@ bool SaveDialogComponent::Run(QWidget* owner) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
   }
+  NameOnlyIconProvider icons;  // outlives the dialog and its file thread
   SaveFileDialog dialog(owner);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setIconProvider(&icons);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(filters);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -120,6 +121,23 @@ class LinkButton : public QAbstractButton {
 
  private:
   QPixmap icon_;
+};
+
+// The multi-line box. What the user pastes, drops or types goes in only when `admit` allows
+// it: typed text is refused quietly, like a key the box has no use for; a refused paste is
+// the admitting function's to explain.
+class TextBox : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  enum class Source { kTyped, kPasted };
+  std::function<bool(const QString& text, Source source)> admit;
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 };
 
 // The save-dialog component: settings kept between uses; shown only while saving.

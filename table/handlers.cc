@@ -1,5 +1,8 @@
 #include "table/handlers.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/controls.h"
 #include "table/generator.h"
 
@@ -21,12 +24,24 @@ constexpr char kSaveFilter[] =
 
 // Set while a generation waits in its pause, where queued clicks run.
 bool generation_paused = false;
+// Copies and saves clicked in the pause, in click order: they wait for the table, for the
+// box is empty until it comes.
+std::vector<Handler> waiting_for_table;
 
 struct PauseGuard {
   PauseGuard() { generation_paused = true; }
   ~PauseGuard() { generation_paused = false; }
   PauseGuard(const PauseGuard&) = delete;
   PauseGuard& operator=(const PauseGuard&) = delete;
+};
+
+// Runs what waited for the table once the generation is over, whatever its outcome.
+struct WaitingRunner {
+  Toolkit& tk;
+  ~WaitingRunner() {
+    const std::vector<Handler> waiting = std::exchange(waiting_for_table, {});
+    for (const Handler handler : waiting) handler(tk);
+  }
 };
 
 TableSettings ReadSettings(const Toolkit& tk) {
@@ -75,10 +90,17 @@ void GenerateTableClicked(Toolkit& tk) {
   if (generation_paused) return;
   const Control box = tk.Find(ctl::编辑框1);
   tk.SetText(box, "");
+  bool window_open = false;
   {
     const PauseGuard guard;
-    tk.PumpEvents(1);
+    window_open = tk.PumpEvents(1);
   }
+  if (!window_open) {
+    // Closed in the pause: the program is ending, and nothing is made or said.
+    waiting_for_table.clear();
+    return;
+  }
+  const WaitingRunner run_waiting{tk};
   const TableSettings settings = ReadSettings(tk);
   const TablePlan plan = PlanTable(settings);
   switch (plan.outcome) {
@@ -106,11 +128,19 @@ void ShowPositionsClicked(Toolkit& tk) {
 }
 
 void CopyTableClicked(Toolkit& tk) {
+  if (generation_paused) {
+    waiting_for_table.push_back(CopyTableClicked);
+    return;
+  }
   const bool copied = tk.SetClipboardText(tk.GetText(tk.Find(ctl::编辑框1)));
   tk.MessageBox(copied ? kCopied : kCopyFailed, kHint, Icon::kNone);
 }
 
 void SaveTableClicked(Toolkit& tk) {
+  if (generation_paused) {
+    waiting_for_table.push_back(SaveTableClicked);
+    return;
+  }
   const Control dialog = tk.Find(ctl::通用对话框1);
   tk.SetDialogFilter(dialog, kSaveFilter);
   if (!tk.ShowSaveDialog(dialog)) return;

@@ -1,5 +1,7 @@
 // The base converter through the real window: type, click, read the boxes back.
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +49,7 @@ TEST_F(ConvertWindowTest, BinaryToDecimalWritesOnlyTheDecimal) {
       {"a Chinese character takes two places", QStringLiteral("1中"), "4"},
       {"empty", "", "0"},
       {"thirty-two ones wrap", QString(32, u'1'), "-1"},
+      {"longer than Qt's default limit of a box", QString(40000, u' ') + u'1', "1"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -55,6 +58,26 @@ TEST_F(ConvertWindowTest, BinaryToDecimalWritesOnlyTheDecimal) {
     Click("按钮_二转十");
     EXPECT_EQ(Text("编辑框_十进制"), row.decimal);
     EXPECT_EQ(Text("编辑框_二进制"), row.binary);
+  }
+}
+
+TEST_F(ConvertWindowTest, BoxesTakeAnyLengthButNoCharacterGbkLacks) {
+  auto* decimal = W<QLineEdit>("编辑框_十进制");
+  decimal->setText(QString(40000, u' ') + u'5');
+  Click("按钮_十转二");
+  EXPECT_EQ(Text("编辑框_二进制"), "1 0 1");
+  // Pasted or typed, what GBK cannot hold is refused whole; full-width digits are welcome.
+  for (const char* name : {"编辑框_十进制", "编辑框_二进制", "编辑框_地址", "编辑框_列"}) {
+    SCOPED_TRACE(name);
+    auto* box = W<QLineEdit>(name);
+    box->clear();
+    box->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1😀"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("１"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("１"));
   }
 }
 

@@ -14,6 +14,7 @@ ModalWatchdog::ModalWatchdog(int interval_ms) {
 }
 
 void ModalWatchdog::Poll() {
+  if (paused) return;
   QWidget* modal = QApplication::activeModalWidget();
   if (modal == nullptr || !modal->isVisible()) return;
   SeenModal entry{modal->windowTitle(), {}};
@@ -40,7 +41,7 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::Reopen() {
-  window_->frame()->close();
+  if (window_->frame() != nullptr) window_->frame()->close();
   window_ = app::OpenMainWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_->frame()));
 }

@@ -33,6 +33,8 @@ class ModalWatchdog {
   using Answer = std::function<void(QWidget* modal)>;
   explicit ModalWatchdog(int interval_ms = 15);
   void Expect(Answer answer) { answers_.push_back(std::move(answer)); }
+  // While set, modal widgets are left to the test (one it keeps open for a while).
+  bool paused = false;
   std::vector<SeenModal> seen;
   std::vector<SeenModal> unexpected;
 

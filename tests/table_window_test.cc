@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -464,20 +466,63 @@ TEST_F(TableWindowTest, ClicksQueuedBeforeThePauseAreHandledThere) {
   }
 }
 
-TEST_F(TableWindowTest, QueuedCopyAndSaveSeeTheEmptiedBox) {
+// A copy or save clicked while the table is being made waits for it, however the clicks are
+// mixed with settings that change the table: it never acts on the emptied box.
+TEST_F(TableWindowTest, QueuedCopyAndSaveActOnTheFinishedTable) {
   QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
   QueueClick("按钮_复制");
   Generate();
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+  EXPECT_EQ(Table().size(), 4692u);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), Decoded(Table()));
   EXPECT_EQ(Messages(), QStringList{kCopied});
 
   const QString path = dir_.filePath(QStringLiteral("queued.txt"));
+  WriteBytes(path, "old");
   ChooseInDialog(path);
+  AnswerReplace(QMessageBox::Yes);
   QueueClick("按钮_保存");
+  QueueClick("单选框2");
+  QueueClick("按钮_复制");
   Generate();
+  TableSettings style2 = Initial();
+  style2.off_symbol = "^";
+  style2.widen = style2.show_positions = true;
+  style2.columns = "2";
+  EXPECT_EQ(Table(), CoreTable(style2));
   EXPECT_TRUE(at_open_.seen);
-  EXPECT_TRUE(QFile::exists(path));
-  EXPECT_EQ(FileBytes(path), QByteArray());
+  EXPECT_EQ(FileBytes(path), Bytes(CoreTable(style2)));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), Decoded(CoreTable(style2)));
+  EXPECT_EQ(Messages().filter(kHint), QStringList{kCopied});
+}
+
+// Escape, the close button or the window manager's close while the table waits in its pause:
+// the window goes, and nothing is made, copied or said after it.
+TEST_F(TableWindowTest, ClosingInThePauseEndsTheGenerationQuietly) {
+  const struct {
+    const char* name;
+    std::function<void()> close;
+  } rows[] = {
+      {"Escape", [this] { QTest::keyClick(W("编辑框_地址数"), Qt::Key_Escape); }},
+      {"the close button", [this] { Click("图形按钮0"); }},
+      {"the window manager", [this] { window().frame()->close(); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Reopen();
+    Enter("编辑框_地址数", "1e5");
+    Enter("编辑框_列", "1");
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    QMetaObject::invokeMethod(window().frame(), row.close, Qt::QueuedConnection);
+    QueueClick("按钮_复制");
+    QueueClick("按钮_制表");
+    Generate();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window().frame(), nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_EQ(Messages(), QStringList{});
+  }
+  Reopen();  // the table still comes for the next window
+  Generate();
   EXPECT_EQ(Table().size(), 4692u);
 }
 
@@ -713,20 +758,120 @@ TEST_F(TableWindowTest, FailedSaveIsReportedAndLeavesWhatWasThere) {
   EXPECT_EQ(Table().size(), 4692u);
 }
 
-// What the save dialog remembers goes to the program's own folder, never into the home.
+// The table box holds GBK text. A paste it cannot hold, or one that would leave a line too
+// long to lay out at typing speed, is refused whole with a word why; the rest goes in as it is,
+// and is copied and saved byte for byte.
+TEST_F(TableWindowTest, TableBoxRefusesPastesItCannotHoldAndSaysWhy) {
+  const QString kNotGbk =
+      kHint + QStringLiteral("粘贴的文本中有 GBK 编码不能保存的字符“%1”，没有粘贴。");
+  const QString kLineTooLong =
+      kHint + QStringLiteral("粘贴的文本中有一行太长，请分成多行后再粘贴。");
+  const QString long_lines = (QString(30000, u'x') + u'\n').repeated(20);
+  const struct {
+    const char* name;
+    QString pasted;
+    QString message;  // empty: the paste goes in
+  } rows[] = {
+      {"everything code page 936 holds, the euro sign included", QStringLiteral("A€B中C"), {}},
+      {"a character beyond the Basic Multilingual Plane", QStringLiteral("A€B😀C"),
+       kNotGbk.arg(QStringLiteral("😀"))},
+      {"a letter GBK has not", QStringLiteral("AกB"), kNotGbk.arg(QStringLiteral("ก"))},
+      {"a zero character", QStringLiteral("A") + QChar(0) + u'B', kNotGbk.arg(QChar(0))},
+      {"the longest line a paste may make", QString(32 * 1024 - 20, u'x'), {}},
+      {"many long lines", long_lines, {}},
+      {"a line of two million characters", QString(2'000'000, u'x'), kLineTooLong},
+  };
+  auto* box = W<QPlainTextEdit>("编辑框1");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Reopen();
+    box = W<QPlainTextEdit>("编辑框1");
+    const QString before = box->toPlainText();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(row.pasted);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    if (row.message.isEmpty()) {
+      EXPECT_EQ(box->toPlainText(), row.pasted);
+      EXPECT_EQ(Messages(), QStringList{});
+    } else {
+      EXPECT_EQ(box->toPlainText(), before);
+      EXPECT_EQ(Messages(), QStringList{row.message});
+    }
+  }
+  // Typed, such a character is refused quietly, as a key the box has no use for.
+  Reopen();
+  box = W<QPlainTextEdit>("编辑框1");
+  box->clear();
+  TypeInto(box, QStringLiteral("A😀€"));
+  EXPECT_EQ(box->toPlainText(), QStringLiteral("A€"));
+  // What went in comes out exactly.
+  box->setPlainText(QStringLiteral("A€B中C"));
+  const QString path = dir_.filePath(QStringLiteral("euro.txt"));
+  ChooseInDialog(path);
+  Save();
+  EXPECT_EQ(FileBytes(path), QByteArray("A\x80"
+                                        "B\xD6\xD0"
+                                        "C"));
+  Click("按钮_复制");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A€B中C"));
+  EXPECT_EQ(Messages(), QStringList{kCopied});
+}
+
+// What the save dialog would remember is kept nowhere: not in the home, not in a folder that
+// a killed program would leave behind.
 TEST_F(TableWindowTest, SavingLeavesNothingInTheUsersSettings) {
   Generate();
   ChooseInDialog(dir_.filePath(QStringLiteral("table.txt")));
   Save();
   ASSERT_TRUE(at_open_.seen);
   const QSettings qt_settings(QSettings::UserScope, QStringLiteral("QtProject"));
-  // The dialog did keep its state, only elsewhere.
-  EXPECT_TRUE(QFile::exists(qt_settings.fileName()));
-  EXPECT_FALSE(qt_settings.fileName().startsWith(Home().Path()))
-      << qt_settings.fileName().toStdString();
-  for (const QString& folder : {Home().ConfigPath(), Home().Path() + QStringLiteral("/.config")}) {
+  EXPECT_FALSE(QFileInfo::exists(qt_settings.fileName())) << qt_settings.fileName().toStdString();
+  for (const QString& folder : {Home().ConfigPath(), Home().Path()}) {
     QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) ADD_FAILURE() << "settings written to " << files.next().toStdString();
+  }
+}
+
+// Qt's dialog would read the start of every file it lists to tell its type, and a file that
+// blocks when read (/proc/kmsg) would hang the window for good. Types come from names alone:
+// files whose contents say PNG are listed by their names (an
+// unknown extension would send Qt to the contents), and /proc lists and closes at once.
+TEST_F(TableWindowTest, SaveDialogTellsTypesByNameWithoutReadingFiles) {
+  const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  WriteBytes(dir_.filePath(QStringLiteral("picture.txt")), png);
+  WriteBytes(dir_.filePath(QStringLiteral("picture.zzq")), png);
+  Generate();
+  for (const QString& folder : {dir_.path(), QStringLiteral("/proc")}) {
+    SCOPED_TRACE(folder.toStdString());
+    QMap<QString, QString> types;
+    watchdog_->Expect([this, folder, &types](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      dialog->setDirectory(folder);
+      dialog->selectNameFilter(dialog->nameFilters().constLast());  // every file
+      // The listing as the dialog shows it, once its file thread has filled it in.
+      watchdog_->paused = true;
+      QTimer::singleShot(1000, dialog, [this, dialog, &types] {
+        auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+        for (int row = 0; view != nullptr && row < view->model()->rowCount(view->rootIndex());
+             ++row) {
+          const QModelIndex name = view->model()->index(row, 0, view->rootIndex());
+          types[name.data().toString()] = name.siblingAtColumn(2).data().toString();
+        }
+        dialog->reject();
+        watchdog_->paused = false;
+      });
+    });
+    Save();
+    EXPECT_EQ(Messages(), QStringList{});
+    if (folder == dir_.path()) {
+      EXPECT_FALSE(types.value(QStringLiteral("picture.txt")).contains(QStringLiteral("PNG")));
+      EXPECT_FALSE(types.value(QStringLiteral("picture.zzq")).contains(QStringLiteral("PNG")));
+      EXPECT_FALSE(types.value(QStringLiteral("picture.zzq")).isEmpty());
+    } else {
+      EXPECT_TRUE(types.contains(QStringLiteral("self")));
+    }
   }
 }
 
