@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The real binary on Xvfb, used in a hurry: a large table generated with a double click and,
+# before it is done, Escape, a copy, a save or the system's request to end. The program ends
+# with status 0 every time, a copy or save gets the finished table, and nothing is left
+# behind: no temporary file or folder, nothing in the home, no session bus of its own.
+#   tests/hurried_use.sh PATH/TO/quorbit
+set -euo pipefail
+
+binary=$1
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb 1024x768
+# A desktop session's runtime folder, with no session bus in it.
+export TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$TMPDIR" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
+
+# The window stands centred at 163,123; places below are the layout's, added up.
+count_box="506 384"
+columns_box="548 384"
+generate="453 472"
+copy="515 472"
+save="571 472"
+
+start_app() {
+  "$binary" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  wait_for_window
+  sleep 0.3
+}
+
+# wait_for_title TITLE: the id of a window of the program with that title, once it shows.
+wait_for_title() {
+  for _ in $(seq 100); do
+    local id
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) || true
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window titled '$1'"
+}
+
+expect_exit_zero() {
+  local status=0
+  wait_for_exit || status=$?
+  [ "$status" -eq 0 ] || { cat "$work/app.log" >&2; fail "$1: exit status $status"; }
+}
+
+# A table of 100 000 lines (each with its CR LF), then a double click on 生成编码表: the second generation is
+# queued behind the first, and its pause is where the next action lands.
+large_table_double_click() {
+  xdotool mousemove $count_box click 1 key ctrl+a type "1e5"
+  xdotool mousemove $columns_box click 1 key ctrl+a type "1"
+  xdotool mousemove $generate click --repeat 2 --delay 40 1
+}
+
+# 1. Escape while the table is being made.
+start_app
+large_table_double_click
+xdotool key Escape
+expect_exit_zero "Escape during the generation"
+
+# 2. A copy clicked at once copies the finished table.
+start_app
+large_table_double_click
+xdotool mousemove $copy click 1
+message=$(wait_for_title "提示")
+lines=$(xclip -o -selection clipboard | tr -d '\r' | wc -l)
+[ "$lines" -eq 100000 ] || fail "the clipboard holds $lines line ends, expected 100000"
+xdotool windowfocus --sync "$message" key Return
+sleep 0.3
+xdotool key Escape
+expect_exit_zero "copy during the generation"
+
+# 3. A save clicked at once saves the finished table.
+start_app
+large_table_double_click
+xdotool mousemove $save click 1
+dialog=$(wait_for_title "另存为")
+sleep 0.5
+xdotool windowfocus --sync "$dialog" type "$work/table.txt"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$work/table.txt" ] && break; sleep 0.1; done
+lines=$(tr -d '\r' <"$work/table.txt" | wc -l)
+[ "$lines" -eq 100000 ] || fail "the saved file holds $lines line ends, expected 100000"
+head -c 40 "$work/table.txt" | grep -q "T1" || fail "the saved file does not start with the table"
+sleep 0.3
+xdotool key Escape
+expect_exit_zero "save during the generation"
+
+# 4. The system's request to end, while idle and while the save dialog is open.
+for signal in TERM INT HUP; do
+  start_app
+  kill -s "$signal" "$app_pid"
+  expect_exit_zero "SIG$signal while idle"
+done
+start_app
+xdotool mousemove $save click 1
+wait_for_title "另存为" >/dev/null
+kill -s TERM "$app_pid"
+expect_exit_zero "SIGTERM with the save dialog open"
+
+# 5. Nothing left behind.
+leftovers=$(find "$TMPDIR" "$HOME" "$XDG_RUNTIME_DIR" -mindepth 1 | head -n 5)
+[ -z "$leftovers" ] || fail "left behind: $leftovers"
+echo "hurried use: all checks passed"
