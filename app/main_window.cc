@@ -36,10 +36,13 @@ constexpr int kWindowWidth = 698;
 constexpr int kWindowHeight = 522;
 // The sizes the window icon comes in.
 constexpr const char* kIconSizes[] = {"16", "24", "32", "48"};
-// The longest line a paste may leave in the multi-line box, in characters. Qt lays out a
-// line whole on every keystroke and every blink of the caret: at 32 K characters that takes
-// a few milliseconds, at 2 M the better part of a second. Generated lines are bounded alike.
-constexpr qsizetype kMaxPastedLine = 32 * 1024;
+// Qt lays out a line whole on every keystroke and every blink of the caret: at 32 K
+// characters that takes a few milliseconds, at 2 M the better part of a second. So the
+// multi-line box takes no line longer than generated lines may be, and a one-line box without
+// a limit of its own takes any number a user may mean (40 000 spaces and a digit, say) but no
+// text that would freeze it.
+constexpr qsizetype kMaxBoxLine = 32 * 1024;
+constexpr qsizetype kMaxUnlimitedBoxText = 128 * 1024;
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -121,20 +124,6 @@ class IntegerBoxFilter : public QObject {
   }
 };
 
-// The edit boxes hold GBK text: what GBK cannot hold would be lost on the way to the tools,
-// so it never gets in. A change that would bring it is refused whole, as a full box refuses
-// a key.
-class GbkValidator : public QValidator {
- public:
-  GbkValidator(QObject* parent, MainWindowImpl& window) : QValidator(parent), window_(window) {}
-  State validate(QString& input, int&) const override {
-    return window_.Holds(input) ? Acceptable : Invalid;
-  }
-
- private:
-  MainWindowImpl& window_;
-};
-
 qsizetype LongestLine(QStringView text) {
   qsizetype longest = 0;
   qsizetype run = 0;
@@ -144,6 +133,24 @@ qsizetype LongestLine(QStringView text) {
   }
   return longest;
 }
+
+// The one-line boxes hold GBK text, and a box without a limit of its own no more than it can
+// lay out at typing speed. A change beyond that is refused whole, and the user told why.
+class BoxValidator : public QValidator {
+ public:
+  BoxValidator(QObject* parent, MainWindowImpl& window, qsizetype longest)
+      : QValidator(parent), window_(window), longest_(longest) {}
+  State validate(QString& input, int&) const override {
+    const QString refusal = window_.Refusal(input, longest_, longest_);
+    if (refusal.isEmpty()) return Acceptable;
+    window_.TellSoon(refusal);  // not inside the box's own change
+    return Invalid;
+  }
+
+ private:
+  MainWindowImpl& window_;
+  qsizetype longest_;
+};
 
 // Escape closes the main window from wherever the focus is inside it.
 class EscapeFilter : public QObject {
@@ -260,23 +267,31 @@ bool MainWindowImpl::Holds(QStringView text) {
   return true;
 }
 
-bool MainWindowImpl::AdmitPaste(QPlainTextEdit* box, const QString& text) {
-  const QChar* lost = std::find_if(text.begin(), text.end(),
-                                   [this](QChar c) { return !Holds(QStringView(&c, 1)); });
-  if (lost != text.end()) {
-    // A character of a pair beyond the Basic Multilingual Plane is shown whole.
+QString MainWindowImpl::Refusal(QStringView text, qsizetype room, qsizetype line_limit) {
+  if (!Holds(text)) {
+    const auto lost = std::find_if(text.begin(), text.end(),
+                                   [this](const QChar& c) { return !Holds(QStringView(&c, 1)); });
+    // A character beyond the Basic Multilingual Plane is shown whole, not as half a pair.
     const qsizetype at = lost - text.begin();
-    const QString shown = text.mid(at, lost->isHighSurrogate() ? 2 : 1);
-    ShowMessage(QStringLiteral("粘贴的文本中有 GBK 编码不能保存的字符“%1”，没有粘贴。").arg(shown),
-                QStringLiteral("提示"), QMessageBox::NoIcon);
-    return false;
+    const QStringView shown = text.mid(at, lost->isHighSurrogate() ? 2 : 1);
+    return QStringLiteral("文本中有 GBK 编码不能保存的字符“%1”，没有输入。").arg(shown);
   }
-  if (box->textCursor().block().length() + LongestLine(text) > kMaxPastedLine) {
-    ShowMessage(QStringLiteral("粘贴的文本中有一行太长，请分成多行后再粘贴。"),
-                QStringLiteral("提示"), QMessageBox::NoIcon);
-    return false;
+  if (LongestLine(text) > room) {
+    return QStringLiteral("文本中有一行太长（一行最多 %1 个字符），没有输入。").arg(line_limit);
   }
-  return true;
+  return {};
+}
+
+void MainWindowImpl::TellSoon(const QString& refusal) {
+  if (pending_refusals_.contains(refusal)) return;
+  pending_refusals_.insert(refusal);
+  QMetaObject::invokeMethod(
+      frame_,
+      [this, refusal] {
+        pending_refusals_.remove(refusal);
+        ShowMessage(refusal, QStringLiteral("提示"), QMessageBox::NoIcon);
+      },
+      Qt::QueuedConnection);
 }
 
 void MainWindowImpl::ShowMessage(const QString& text, const QString& title,
@@ -362,16 +377,22 @@ void MainWindowImpl::Build(const Row& row) {
       box->setAlignment(row.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
       // Qt's own default would cut a box at 32 767 characters.
       box->setMaxLength(row.max_length > 0 ? row.max_length : std::numeric_limits<int>::max());
-      box->setValidator(new GbkValidator(box, *this));
+      box->setValidator(
+          new BoxValidator(box, *this, row.max_length > 0 ? row.max_length : kMaxUnlimitedBoxText));
       if (row.integer_input) box->installEventFilter(new IntegerBoxFilter(box));
       widget = box;
       break;
     }
     case Kind::kMultiLineBox: {
       auto* box = new app::TextBox(parent);
-      box->admit = [this, box](const QString& text, app::TextBox::Source source) {
-        if (source == app::TextBox::Source::kTyped) return Holds(text);
-        return AdmitPaste(box, text);
+      box->admit = [this, box](const QString& text) {
+        // The box's longest line after the change is at most its present line and the
+        // longest line coming in, together.
+        const qsizetype room = kMaxBoxLine - box->textCursor().block().length();
+        const QString refusal = Refusal(text, std::max<qsizetype>(room, 0), kMaxBoxLine);
+        if (refusal.isEmpty()) return true;
+        ShowMessage(refusal, QStringLiteral("提示"), QMessageBox::NoIcon);
+        return false;
       };
       box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
       box->setLineWrapMode(QPlainTextEdit::NoWrap);

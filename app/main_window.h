@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -73,6 +74,11 @@ class MainWindowImpl {
   Text Encode(const QString& text);
   // Whether a GBK text can hold every character of the text, so that it comes back unchanged.
   bool Holds(QStringView text);
+  // Why a text may not go into a box (a character GBK lacks, a line longer than `room`, where
+  // the box's lines may be `line_limit` long), or nothing when it may.
+  QString Refusal(QStringView text, qsizetype room, qsizetype line_limit);
+  // Shows a refusal once the event loop next runs, not inside the change it refuses.
+  void TellSoon(const QString& refusal);
   void ShowMessage(const QString& text, const QString& title, QMessageBox::Icon icon);
   QByteArray Picture(std::string_view name) const;
 
@@ -97,8 +103,6 @@ class MainWindowImpl {
   void Connect(Control control);            // routes the widget's signals to Raise
   void DragManually();
   void OpenConverters();
-  // Whether a paste into the multi-line box goes in; if not, the user is told why.
-  bool AdmitPaste(QPlainTextEdit* box, const QString& text);
 
   Toolkit toolkit_;
   QPointer<app::MainFrame> frame_;  // deletes itself when closed
@@ -112,6 +116,7 @@ class MainWindowImpl {
   QStringEncoder encoder_;
   // Per character of the Basic Multilingual Plane: 0 not yet asked, 1 held, 2 not held.
   std::vector<std::uint8_t> held_;
+  QSet<QString> pending_refusals_;
 };
 
 }  // namespace quorbit

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 
 namespace quorbit::app {
 namespace {
@@ -247,12 +248,16 @@ void LinkButton::paintEvent(QPaintEvent*) {
 }
 
 void TextBox::insertFromMimeData(const QMimeData* source) {
-  if (source->hasText() && admit && !admit(source->text(), Source::kPasted)) return;
+  if (source->hasText() && admit && !admit(source->text())) return;
   QPlainTextEdit::insertFromMimeData(source);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
-  if (!event->text().isEmpty() && admit && !admit(event->text(), Source::kTyped)) {
+  // Keys that edit or move (Backspace, Enter, Ctrl+V) carry control characters only.
+  const QString text = event->text();
+  const bool typed = std::any_of(
+      text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; });
+  if (typed && admit && !admit(text)) {
     event->accept();
     return;
   }
@@ -260,7 +265,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty() && admit && !admit(event->commitString(), Source::kTyped)) {
+  if (!event->commitString().isEmpty() && admit && !admit(event->commitString())) {
     // The composition ends without its text.
     QInputMethodEvent empty(QString(), {});
     QPlainTextEdit::inputMethodEvent(&empty);

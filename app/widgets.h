@@ -124,15 +124,13 @@ class LinkButton : public QAbstractButton {
 };
 
 // The multi-line box. What the user pastes, drops or types goes in only when `admit` allows
-// it: typed text is refused quietly, like a key the box has no use for; a refused paste is
-// the admitting function's to explain.
+// it; a refusal is the admitting function's to explain.
 class TextBox : public QPlainTextEdit {
   Q_OBJECT
 
  public:
   using QPlainTextEdit::QPlainTextEdit;
-  enum class Source { kTyped, kPasted };
-  std::function<bool(const QString& text, Source source)> admit;
+  std::function<bool(const QString& text)> admit;
 
  protected:
   void insertFromMimeData(const QMimeData* source) override;

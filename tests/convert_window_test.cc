@@ -61,24 +61,52 @@ TEST_F(ConvertWindowTest, BinaryToDecimalWritesOnlyTheDecimal) {
   }
 }
 
-TEST_F(ConvertWindowTest, BoxesTakeAnyLengthButNoCharacterGbkLacks) {
+// The boxes read any number a user may mean, far past Qt's default cut at 32 767 characters.
+// What GBK cannot hold, or a text too long to lay out at typing speed, is refused whole and
+// the user told why.
+TEST_F(ConvertWindowTest, BoxesTakeLongNumbersButNothingTheyCannotHold) {
   auto* decimal = W<QLineEdit>("编辑框_十进制");
-  decimal->setText(QString(40000, u' ') + u'5');
+  decimal->setFocus();
+  QGuiApplication::clipboard()->setText(QString(40000, u' ') + u'5');
+  QTest::keyClick(decimal, Qt::Key_V, Qt::ControlModifier);
   Click("按钮_十转二");
   EXPECT_EQ(Text("编辑框_二进制"), "1 0 1");
-  // Pasted or typed, what GBK cannot hold is refused whole; full-width digits are welcome.
-  for (const char* name : {"编辑框_十进制", "编辑框_二进制", "编辑框_地址", "编辑框_列"}) {
-    SCOPED_TRACE(name);
-    auto* box = W<QLineEdit>(name);
+
+  const QString kNotGbk = QStringLiteral("提示|文本中有 GBK 编码不能保存的字符“😀”，没有输入。");
+  const QString kTooLong =
+      QStringLiteral("提示|文本中有一行太长（一行最多 131072 个字符），没有输入。");
+  const struct {
+    const char* box;
+    QString pasted;
+    QString message;
+  } rows[] = {
+      {"编辑框_十进制", QStringLiteral("1😀"), kNotGbk},
+      {"编辑框_二进制", QStringLiteral("1😀"), kNotGbk},
+      {"编辑框_地址", QStringLiteral("1😀"), kNotGbk},
+      {"编辑框_列", QStringLiteral("1😀"), kNotGbk},
+      {"编辑框_十进制", QString(131073, u'1'), kTooLong},
+      {"编辑框_二进制", QString(2'000'000, u'1'), kTooLong},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.box);
+    auto* box = W<QLineEdit>(row.box);
     box->clear();
     box->setFocus();
-    QGuiApplication::clipboard()->setText(QStringLiteral("1😀"));
+    QGuiApplication::clipboard()->setText(row.pasted);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
     EXPECT_EQ(box->text(), QString());
-    QGuiApplication::clipboard()->setText(QStringLiteral("１"));
+    EXPECT_EQ(TakeMessages(), QStringList{row.message});
+    // Full-width digits and the euro sign are GBK; the longest text goes in.
+    box->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("１€"));
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(box->text(), QStringLiteral("１"));
+    EXPECT_EQ(box->text(), QStringLiteral("１€"));
   }
+  decimal->clear();
+  QGuiApplication::clipboard()->setText(QString(131072, u'1'));
+  QTest::keyClick(decimal, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(decimal->text().size(), 131072);
 }
 
 TEST_F(ConvertWindowTest, RoundTripThroughTheWindow) {

@@ -26,6 +26,10 @@ void ModalWatchdog::Poll() {
     answer(modal);
     return;
   }
+  if (fallback) {
+    fallback(modal);
+    return;
+  }
   if (!qobject_cast<QMessageBox*>(modal)) unexpected.push_back(entry);
   if (auto* dialog = qobject_cast<QDialog*>(modal)) {
     dialog->reject();

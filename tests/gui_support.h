@@ -35,6 +35,9 @@ class ModalWatchdog {
   void Expect(Answer answer) { answers_.push_back(std::move(answer)); }
   // While set, modal widgets are left to the test (one it keeps open for a while).
   bool paused = false;
+  // Answers what no queued answer is left for; by default it is recorded as unexpected and
+  // closed (a message box is only recorded and closed).
+  Answer fallback;
   std::vector<SeenModal> seen;
   std::vector<SeenModal> unexpected;
 

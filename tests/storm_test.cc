@@ -1,15 +1,25 @@
 // A seeded storm of user actions against the real window: typing ASCII, full-width and
-// Chinese text, pasting random bytes, clicking every button, lever, check box and radio
-// button, moving the focus. After every action the window must still hold together.
-//   QUORBIT_STORM_SEED=n replays a run; QUORBIT_STORM_ACTIONS=n sets its length.
+// Chinese text, pasting random bytes, long lines and characters GBK lacks, clicking every
+// button, lever, check box and radio button, moving the focus, queueing clicks behind a
+// generation, and closing the window in a generation's pause. After every action the window
+// must still hold together, and whatever was copied or saved is the table the box holds.
+//   The test command runs a fixed seed. QUORBIT_STORM_SEED=random runs a new one, whose seed
+//   is printed; QUORBIT_STORM_SEED=n replays it; QUORBIT_STORM_ACTIONS=n sets the length.
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <random>
 
@@ -21,11 +31,25 @@
 namespace quorbit::testing {
 namespace {
 
+constexpr std::uint64_t kFixedSeed = 20261212;
+
 std::uint64_t EnvOr(const char* name, std::uint64_t fallback) {
   bool ok = false;
   const auto value = qEnvironmentVariable(name).toULongLong(&ok);
   return ok ? value : fallback;
 }
+
+std::uint64_t Seed() {
+  if (qEnvironmentVariable("QUORBIT_STORM_SEED") == QStringLiteral("random")) {
+    return std::random_device{}();
+  }
+  return EnvOr("QUORBIT_STORM_SEED", kFixedSeed);
+}
+
+const QString kCopied = QStringLiteral("已复制到剪贴板！");
+const char* const kQueueable[] = {"按钮_复制",       "按钮_保存", "按钮_制表",   "单选框1",
+                                  "单选框2",         "单选框3",   "选择框_加宽", "选择框_不显示",
+                                  "选择框_显示位数", "按钮_复制", "按钮_保存"};
 
 class StormTest : public WindowTest {
  protected:
@@ -33,10 +57,48 @@ class StormTest : public WindowTest {
     WindowTest::SetUp();
     // Answer every box at once: a 0 ms timer fires inside the box's own event loop.
     watchdog_ = std::make_unique<ModalWatchdog>(0);
+    watchdog_->fallback = [this](QWidget* modal) { Answer(modal); };
     AllowMessages();
+    Capture();
+    on_ = tk().Picture("LeverOnPicture");
+  }
+
+  // The pictures the invariants compare with, from the window as it is now.
+  void Capture() {
     blank_ = W<app::Canvas>("画板2")->Image();
     lit_ = W<app::Canvas>("画板1")->Image();
-    on_ = tk().Picture("LeverOnPicture");
+  }
+
+  // Message boxes are closed; a save dialog gets the storm's file half of the time, the
+  // question whether to replace it a yes.
+  void Answer(QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      if (box->text() == kCopied) copied_ = true;
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+        yes->click();
+      } else {
+        box->close();
+      }
+      return;
+    }
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) {
+      modal->close();
+      return;
+    }
+    if (dialog == answering_) return;  // already on its way
+    answering_ = dialog;
+    if (Pick(2) == 0) {
+      dialog->reject();
+      return;
+    }
+    // Accepting may ask about replacing the file, which must find the watchdog free.
+    QTimer::singleShot(0, dialog, [this, dialog] {
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      name->setText(save_dir_.filePath(QStringLiteral("storm.txt")));
+      saved_ = true;
+      QTest::keyClick(name, Qt::Key_Return);
+    });
   }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
@@ -79,6 +141,65 @@ class StormTest : public WindowTest {
     return bytes;
   }
 
+  // Texts a box should refuse or bound: characters GBK lacks among ones it has, and lines far
+  // longer than a paste may make.
+  QString HostileText() {
+    static const QString kPieces[] = {QStringLiteral("😀"), QStringLiteral("ก"),
+                                      QStringLiteral("€"), QStringLiteral("中"),
+                                      QStringLiteral("1"), QString(QChar(0))};
+    switch (Pick(3)) {
+      case 0: {
+        QString text;
+        for (int n = 1 + Pick(6); n > 0; --n) text += kPieces[Pick(std::size(kPieces))];
+        return text;
+      }
+      case 1:
+        // Around the longest text a one-line box takes.
+        return QString(100'000 + Pick(60'000), Pick(2) ? u'1' : u' ');
+      default:
+        return (QString(1 + Pick(30'000), u'0') + u'\n').repeated(1 + Pick(20));
+    }
+  }
+
+  void QueueClick(const char* name) {
+    QMetaObject::invokeMethod(W<QAbstractButton>(name), &QAbstractButton::click,
+                              Qt::QueuedConnection);
+  }
+
+  // Clicks queued behind a generation: they run in its pause.
+  void QueuedBurst() {
+    for (int n = 1 + Pick(4); n > 0; --n) QueueClick(kQueueable[Pick(std::size(kQueueable))]);
+    QTest::mouseClick(W("按钮_制表"), Qt::LeftButton);
+  }
+
+  // The window closed in a generation's pause, by Escape, its close button or the window
+  // manager: it goes without a word, and the program starts again.
+  void CloseInThePause() {
+    QApplication::processEvents();  // what earlier actions left to say is said first
+    if (Pick(2)) QueueClick(kQueueable[Pick(std::size(kQueueable))]);
+    switch (Pick(3)) {
+      case 0:
+        QMetaObject::invokeMethod(
+            window().frame(), [this] { QTest::keyClick(RandomEditBox(), Qt::Key_Escape); },
+            Qt::QueuedConnection);
+        break;
+      case 1:
+        QueueClick("图形按钮0");
+        break;
+      default:
+        QMetaObject::invokeMethod(window().frame(), &QWidget::close, Qt::QueuedConnection);
+        break;
+    }
+    if (Pick(2)) QueueClick(kQueueable[Pick(std::size(kQueueable))]);
+    const std::size_t messages = watchdog_->seen.size();
+    QTest::mouseClick(W("按钮_制表"), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window().frame(), nullptr) << "the window outlived its close";
+    ASSERT_EQ(watchdog_->seen.size(), messages) << "something was said after the close";
+    Reopen();
+    Capture();
+  }
+
   QWidget* RandomEditBox() {
     static const char* kBoxes[] = {"编辑框_地址",   "编辑框_地址", "编辑框_列间距", "编辑框_地址数",
                                    "编辑框_列",     "编辑框_0",    "编辑框_1",      "编辑框_十进制",
@@ -98,7 +219,20 @@ class StormTest : public WindowTest {
   }
 
   void Act() {
-    switch (Pick(8)) {
+    copied_ = saved_ = pasted_ = false;
+    answering_ = nullptr;
+    // The actions that run a generation or paste megabytes are the rarer ones.
+    switch (Pick(32)) {
+      case 0:
+        QueuedBurst();
+        return;
+      case 1:
+        HostileAction();
+        return;
+      default:
+        break;
+    }
+    switch (Pick(9)) {
       case 0:
       case 1:
         TypeInto(RandomEditBox(), RandomText());
@@ -107,6 +241,7 @@ class StormTest : public WindowTest {
         QWidget* box = RandomEditBox();
         box->setFocus(Qt::MouseFocusReason);
         QGuiApplication::clipboard()->setText(decoder_.decode(RandomBytes()));
+        pasted_ = true;
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         break;
       }
@@ -130,6 +265,26 @@ class StormTest : public WindowTest {
             QApplication::focusWidget() ? QApplication::focusWidget() : window().frame(),
             Qt::Key_Tab, Pick(2) ? Qt::NoModifier : Qt::ShiftModifier);
         break;
+      case 8:
+        QTest::mouseClick(W("按钮_制表"), Qt::LeftButton);
+        break;
+    }
+  }
+
+  void HostileAction() {
+    if (Pick(6) == 0) {
+      CloseInThePause();
+      return;
+    }
+    QWidget* box = RandomEditBox();
+    box->setFocus(Qt::MouseFocusReason);
+    QGuiApplication::clipboard()->setText(HostileText());
+    pasted_ = true;
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    // Mostly the user takes a long text out again (and the storm keeps its pace).
+    if (Pick(4) != 0) {
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_Delete);
     }
   }
 
@@ -155,25 +310,54 @@ class StormTest : public WindowTest {
     ASSERT_EQ(W<app::Canvas>("画板2")->Image(), expected) << "read-out for " << sum;
     ASSERT_EQ(W("编辑框_0")->isEnabled(), !W<QAbstractButton>("选择框_不显示")->isChecked());
     ASSERT_EQ(W("编辑框_1")->isEnabled(), !W<QAbstractButton>("选择框_显示位数")->isChecked());
+    // Every box holds only what GBK holds, after a paste above all.
+    for (auto* box : window().frame()->findChildren<QLineEdit*>()) {
+      ASSERT_TRUE(window().Holds(box->text())) << box->objectName().toStdString();
+    }
+    if (pasted_) {
+      ASSERT_TRUE(window().Holds(W<QPlainTextEdit>("编辑框1")->toPlainText()));
+    }
+    // A copy or save reported during the action holds the table the box holds after it, and
+    // no half-written file is ever left beside the saved one.
+    if (!copied_ && !saved_) return;
+    const Text box_text = tk().GetText(tk().Find(ctl::编辑框1));
+    const QByteArray box_bytes(box_text.data(), static_cast<qsizetype>(box_text.size()));
+    decoder_.resetState();
+    if (copied_) {
+      ASSERT_EQ(QGuiApplication::clipboard()->text(), decoder_.decode(box_bytes));
+    }
+    if (saved_) {
+      QFile file(save_dir_.filePath(QStringLiteral("storm.txt")));
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      ASSERT_EQ(file.readAll(), box_bytes);
+      ASSERT_EQ(QDir(save_dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
   }
 
   std::mt19937_64 random_;
+  QTemporaryDir save_dir_;
+  QPointer<QFileDialog> answering_;
+  bool copied_ = false;
+  bool pasted_ = false;
+  bool saved_ = false;
   QStringDecoder decoder_{"GBK"};
   QImage blank_, lit_;
   ByteSet on_;
 };
 
 TEST_F(StormTest, WindowHoldsTogetherUnderRandomUse) {
-  const std::uint64_t seed = EnvOr("QUORBIT_STORM_SEED", std::random_device{}());
+  const std::uint64_t seed = Seed();
   const std::uint64_t actions = EnvOr("QUORBIT_STORM_ACTIONS", 20000);
-  std::printf("storm seed %llu, %llu actions (QUORBIT_STORM_SEED=%llu replays it)\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(actions),
-              static_cast<unsigned long long>(seed));
+  std::printf(
+      "storm seed %llu, %llu actions (QUORBIT_STORM_SEED=%llu replays it, "
+      "QUORBIT_STORM_SEED=random runs a new one)\n",
+      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(actions),
+      static_cast<unsigned long long>(seed));
   std::fflush(stdout);
   RecordProperty("seed", std::to_string(seed));
   random_.seed(seed);
   for (std::uint64_t action = 1; action <= actions; ++action) {
-    Act();
+    ASSERT_NO_FATAL_FAILURE(Act()) << "seed " << seed << ", action " << action;
     ASSERT_NE(window().frame(), nullptr) << "the window closed at action " << action;
     ASSERT_NO_FATAL_FAILURE(CheckInvariants(action)) << "seed " << seed;
   }

@@ -762,10 +762,9 @@ TEST_F(TableWindowTest, FailedSaveIsReportedAndLeavesWhatWasThere) {
 // long to lay out at typing speed, is refused whole with a word why; the rest goes in as it is,
 // and is copied and saved byte for byte.
 TEST_F(TableWindowTest, TableBoxRefusesPastesItCannotHoldAndSaysWhy) {
-  const QString kNotGbk =
-      kHint + QStringLiteral("粘贴的文本中有 GBK 编码不能保存的字符“%1”，没有粘贴。");
+  const QString kNotGbk = kHint + QStringLiteral("文本中有 GBK 编码不能保存的字符“%1”，没有输入。");
   const QString kLineTooLong =
-      kHint + QStringLiteral("粘贴的文本中有一行太长，请分成多行后再粘贴。");
+      kHint + QStringLiteral("文本中有一行太长（一行最多 32768 个字符），没有输入。");
   const QString long_lines = (QString(30000, u'x') + u'\n').repeated(20);
   const struct {
     const char* name;
@@ -799,12 +798,15 @@ TEST_F(TableWindowTest, TableBoxRefusesPastesItCannotHoldAndSaysWhy) {
       EXPECT_EQ(Messages(), QStringList{row.message});
     }
   }
-  // Typed, such a character is refused quietly, as a key the box has no use for.
+  // Typed, such a character is refused too; keys that edit still work.
   Reopen();
   box = W<QPlainTextEdit>("编辑框1");
   box->clear();
-  TypeInto(box, QStringLiteral("A😀€"));
+  TypeInto(box, QStringLiteral("AB😀€"));
+  QTest::keyClick(box, Qt::Key_Left);
+  QTest::keyClick(box, Qt::Key_Backspace);
   EXPECT_EQ(box->toPlainText(), QStringLiteral("A€"));
+  EXPECT_EQ(Messages().size(), 2);  // one for each half of the pair, as typed here
   // What went in comes out exactly.
   box->setPlainText(QStringLiteral("A€B中C"));
   const QString path = dir_.filePath(QStringLiteral("euro.txt"));
