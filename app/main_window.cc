@@ -372,13 +372,22 @@ void MainWindowImpl::Build(const Row& row) {
       break;
     }
     case Kind::kEditBox: {
-      auto* box = new QLineEdit(parent);
+      auto* box = new app::LineBox(parent);
       box->setText(text);
       box->setAlignment(row.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-      // Qt's own default would cut a box at 32 767 characters.
+      // Qt's own default would cut a box at 32 767 characters; the validator bounds the rest.
+      const qsizetype longest = row.max_length > 0 ? row.max_length : kMaxUnlimitedBoxText;
       box->setMaxLength(row.max_length > 0 ? row.max_length : std::numeric_limits<int>::max());
-      box->setValidator(
-          new BoxValidator(box, *this, row.max_length > 0 ? row.max_length : kMaxUnlimitedBoxText));
+      box->setValidator(new BoxValidator(box, *this, longest));
+      // A paste longer than the box takes is refused before Qt inserts it; one the box cuts
+      // at its length limit goes in cut, as Qt does.
+      box->admit = [this, limited = row.max_length > 0](const QString& pasted) {
+        const QString refusal =
+            Refusal(pasted, limited ? pasted.size() : kMaxUnlimitedBoxText, kMaxUnlimitedBoxText);
+        if (refusal.isEmpty()) return true;
+        ShowMessage(refusal, QStringLiteral("提示"), QMessageBox::NoIcon);
+        return false;
+      };
       if (row.integer_input) box->installEventFilter(new IntegerBoxFilter(box));
       widget = box;
       break;

@@ -1,13 +1,18 @@
 #include "app/widgets.h"
 
 #include <QAbstractFileIconProvider>
+#include <QAction>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -272,6 +277,49 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event) {
     return;
   }
   QPlainTextEdit::inputMethodEvent(event);
+}
+
+bool LineBox::Admits(QClipboard::Mode mode) const {
+  return !admit || admit(QGuiApplication::clipboard()->text(mode));
+}
+
+void LineBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste) && !isReadOnly() && !Admits(QClipboard::Clipboard)) {
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void LineBox::mouseReleaseEvent(QMouseEvent* event) {
+  // The X11 selection, pasted with the middle button.
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+      !isReadOnly() && !Admits(QClipboard::Selection)) {
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void LineBox::dropEvent(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (admit && data != nullptr && data->hasText() && !admit(data->text())) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::dropEvent(event);
+}
+
+void LineBox::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    paste->disconnect();
+    connect(paste, &QAction::triggered, this, [this] {
+      if (Admits(QClipboard::Clipboard)) this->paste();
+    });
+  }
+  menu->popup(event->globalPos());
 }
 
 bool SaveDialogComponent::Run(QWidget* owner) {

@@ -6,8 +6,10 @@
 
 #include <QAbstractButton>
 #include <QByteArray>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QObject>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -136,6 +138,26 @@ class TextBox : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+};
+
+// A one-line box whose pastes and drops are weighed before Qt takes them in: Qt inserts a
+// paste character by character, a quarter of a second for a pasted megabyte, only for its
+// validator to refuse it afterwards. `admit` refuses a text at once, and explains why.
+class LineBox : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  using QLineEdit::QLineEdit;
+  std::function<bool(const QString& text)> admit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  bool Admits(QClipboard::Mode mode) const;
 };
 
 // The save-dialog component: settings kept between uses; shown only while saving.
