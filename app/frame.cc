@@ -1,7 +1,7 @@
 #include "app/frame.h"
 
-#include "app/controls.h"
-#include "app/layout.h"
+#include "window/controls.h"
+#include "window/layout.h"
 #include "switches/bank.h"
 
 namespace quorbit::app {
@@ -17,8 +17,8 @@ void DragWindow(Toolkit& tk) { tk.StartWindowDrag(); }
 void CloseWindow(Toolkit& tk) { tk.DestroyWindow(); }
 
 // The addresses are ASCII, so they are valid GBK texts as they stand.
-void OpenHomePage(Toolkit& tk) { tk.OpenWebAddress(Text(kHomePage)); }
+void OpenHomePage(Toolkit& tk) { tk.OpenWebAddress(Text(window::kHomePage)); }
 
-void OpenSupportChat(Toolkit& tk) { tk.OpenWebAddress(Text(kSupportChat)); }
+void OpenSupportChat(Toolkit& tk) { tk.OpenWebAddress(Text(window::kSupportChat)); }
 
 }  // namespace quorbit::app

@@ -2,7 +2,7 @@
 // The window's own behaviour: what happens when it is created, the title drag, the close
 // button and the two link buttons.
 
-#include "app/toolkit.h"
+#include "window/toolkit.h"
 
 namespace quorbit::app {
 

@@ -1,15 +1,17 @@
 // Quorbit: set field-bus device addresses with an eight-way DIP switch.
 
 #include <QApplication>
+#include <QTranslator>
 
 #include "app/app.h"
-#include "app/platform.h"
+#include "window/platform.h"
 
 int main(int argc, char** argv) {
-  quorbit::app::PrepareEnvironment();
+  quorbit::window::PrepareEnvironment();
   QApplication application(argc, argv);
-  quorbit::app::SetUpApplication();
-  quorbit::app::EndOnTerminationRequests();
+  QTranslator qt_texts;
+  quorbit::app::SetUpApplication(qt_texts);
+  quorbit::window::EndOnTerminationRequests();
   auto window = quorbit::app::OpenMainWindow();
   return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTranslator>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,16 +15,16 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/controls.h"
+#include "window/controls.h"
 
 namespace quorbit {
 namespace {
 
-MainWindowImpl* window = nullptr;
+MainWindowImpl* bench_window = nullptr;
 
 template <typename T>
 T* Find(std::string_view name) {
-  return window->frame()->findChild<T*>(
+  return bench_window->frame()->findChild<T*>(
       QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
@@ -85,9 +86,10 @@ void KeystrokeInConverterBox(benchmark::State& state) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  quorbit::app::SetUpApplication();
+  QTranslator qt_texts;
+  quorbit::app::SetUpApplication(qt_texts);
   auto window = quorbit::app::OpenMainWindow();
-  quorbit::window = window.get();
+  quorbit::bench_window = window.get();
   quorbit::CloseModalsAtOnce();
   using quorbit::ctl::编辑框1;
   using quorbit::ctl::编辑框_十进制;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/controls.h"
+#include "window/controls.h"
 #include "table/generator.h"
 #include "tests/initial_settings.h"
 
@@ -158,12 +159,12 @@ class Window {
   std::unique_ptr<MainWindowImpl> window_;
 };
 
-Window* window = nullptr;
+Window* bench_window = nullptr;
 
 void Generate(benchmark::State& state, const TableSettings& settings, bool paint) {
-  window->Apply(settings);
-  auto* button = window->Find<QPushButton>(ctl::按钮_制表);
-  auto* box = window->Find<QPlainTextEdit>(ctl::编辑框1);
+  bench_window->Apply(settings);
+  auto* button = bench_window->Find<QPushButton>(ctl::按钮_制表);
+  auto* box = bench_window->Find<QPlainTextEdit>(ctl::编辑框1);
   const table::TablePlan plan = table::PlanTable(settings);
   if (plan.outcome != table::PlanOutcome::kTable) {
     state.SkipWithError("the bound refuses this table");  // its message box would wait
@@ -177,7 +178,7 @@ void Generate(benchmark::State& state, const TableSettings& settings, bool paint
   state.counters["cells"] = static_cast<double>(plan.cells);
   state.counters["longest_line"] = static_cast<double>(plan.longest_line);
   // Once per run, outside the timing: the box must hold the very table that was planned.
-  if (static_cast<std::int64_t>(window->Table().size()) != plan.bytes) {
+  if (static_cast<std::int64_t>(bench_window->Table().size()) != plan.bytes) {
     state.SkipWithError("the box does not hold the planned table");
   }
 }
@@ -188,9 +189,10 @@ void Generate(benchmark::State& state, const TableSettings& settings, bool paint
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  quorbit::app::SetUpApplication();
+  QTranslator qt_texts;
+  quorbit::app::SetUpApplication(qt_texts);
   quorbit::Window window;
-  quorbit::window = &window;
+  quorbit::bench_window = &window;
   for (const quorbit::Shape& shape : quorbit::Shapes()) {
     const quorbit::table::TableSettings settings =
         shape.grow ? quorbit::Largest(shape) : quorbit::Build(shape, 0);

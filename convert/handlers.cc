@@ -1,6 +1,6 @@
 #include "convert/handlers.h"
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "convert/base.h"
 
 namespace quorbit::convert {

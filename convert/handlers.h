@@ -1,7 +1,7 @@
 #pragma once
 // The base converter's two buttons: they read the boxes, convert and write back.
 
-#include "app/toolkit.h"
+#include "window/toolkit.h"
 
 namespace quorbit::convert {
 

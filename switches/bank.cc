@@ -1,6 +1,6 @@
 #include "switches/bank.h"
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "switches/readout.h"
 
 namespace quorbit::switches {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/toolkit.h"
+#include "window/toolkit.h"
 
 namespace quorbit::switches {
 

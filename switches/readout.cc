@@ -1,6 +1,6 @@
 #include "switches/readout.h"
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "switches/bank.h"
 
 namespace quorbit::switches {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/toolkit.h"
+#include "window/toolkit.h"
 
 namespace quorbit::switches {
 

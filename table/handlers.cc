@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "table/generator.h"
 
 namespace quorbit::table {

@@ -2,7 +2,7 @@
 // The handlers of the code-table group: generating the table into the table box, the three
 // style presets, the two option interlocks, and copying and saving the table.
 
-#include "app/toolkit.h"
+#include "window/toolkit.h"
 
 namespace quorbit::table {
 

@@ -7,13 +7,14 @@
 #include <QTest>
 
 #include "tests/gui_support.h"
+#include "window/controls.h"
 
 namespace quorbit::testing {
 namespace {
 
 class ConvertWindowTest : public WindowTest {
  protected:
-  QString Text(const char* box) { return W<QLineEdit>(box)->text(); }
+  QString Text(std::string_view box) { return W<QLineEdit>(box)->text(); }
 };
 
 TEST_F(ConvertWindowTest, DecimalToBinaryFillsBothBoxesAndKeepsTheDecimal) {
@@ -29,14 +30,14 @@ TEST_F(ConvertWindowTest, DecimalToBinaryFillsBothBoxesAndKeepsTheDecimal) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    Enter("编辑框_二进制", "garbage");
-    Enter("编辑框_十进制", row.decimal);
-    Click("按钮_十转二");
-    EXPECT_EQ(Text("编辑框_二进制"), row.binary);
-    EXPECT_EQ(Text("编辑框_倒序二进制"), row.reversed);
-    EXPECT_EQ(Text("编辑框_十进制"), row.decimal);
+    Enter(ctl::编辑框_二进制, "garbage");
+    Enter(ctl::编辑框_十进制, row.decimal);
+    Click(ctl::按钮_十转二);
+    EXPECT_EQ(Text(ctl::编辑框_二进制), row.binary);
+    EXPECT_EQ(Text(ctl::编辑框_倒序二进制), row.reversed);
+    EXPECT_EQ(Text(ctl::编辑框_十进制), row.decimal);
   }
-  EXPECT_TRUE(W("编辑框_倒序二进制")->isHidden());
+  EXPECT_TRUE(W(ctl::编辑框_倒序二进制)->isHidden());
 }
 
 TEST_F(ConvertWindowTest, BinaryToDecimalWritesOnlyTheDecimal) {
@@ -53,11 +54,11 @@ TEST_F(ConvertWindowTest, BinaryToDecimalWritesOnlyTheDecimal) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    Enter("编辑框_十进制", "99");
-    W<QLineEdit>("编辑框_二进制")->setText(row.binary);
-    Click("按钮_二转十");
-    EXPECT_EQ(Text("编辑框_十进制"), row.decimal);
-    EXPECT_EQ(Text("编辑框_二进制"), row.binary);
+    Enter(ctl::编辑框_十进制, "99");
+    W<QLineEdit>(ctl::编辑框_二进制)->setText(row.binary);
+    Click(ctl::按钮_二转十);
+    EXPECT_EQ(Text(ctl::编辑框_十进制), row.decimal);
+    EXPECT_EQ(Text(ctl::编辑框_二进制), row.binary);
   }
 }
 
@@ -65,27 +66,27 @@ TEST_F(ConvertWindowTest, BinaryToDecimalWritesOnlyTheDecimal) {
 // What GBK cannot hold, or a text too long to lay out at typing speed, is refused whole and
 // the user told why.
 TEST_F(ConvertWindowTest, BoxesTakeLongNumbersButNothingTheyCannotHold) {
-  auto* decimal = W<QLineEdit>("编辑框_十进制");
+  auto* decimal = W<QLineEdit>(ctl::编辑框_十进制);
   decimal->setFocus();
   QGuiApplication::clipboard()->setText(QString(40000, u' ') + u'5');
   QTest::keyClick(decimal, Qt::Key_V, Qt::ControlModifier);
-  Click("按钮_十转二");
-  EXPECT_EQ(Text("编辑框_二进制"), "1 0 1");
+  Click(ctl::按钮_十转二);
+  EXPECT_EQ(Text(ctl::编辑框_二进制), "1 0 1");
 
   const QString kNotGbk = QStringLiteral("提示|文本中有 GBK 编码不能保存的字符“😀”，没有输入。");
   const QString kTooLong =
       QStringLiteral("提示|文本中有一行太长（一行最多 131072 个字符），没有输入。");
   const struct {
-    const char* box;
+    std::string_view box;
     QString pasted;
     QString message;
   } rows[] = {
-      {"编辑框_十进制", QStringLiteral("1😀"), kNotGbk},
-      {"编辑框_二进制", QStringLiteral("1😀"), kNotGbk},
-      {"编辑框_地址", QStringLiteral("1😀"), kNotGbk},
-      {"编辑框_列", QStringLiteral("1😀"), kNotGbk},
-      {"编辑框_十进制", QString(131073, u'1'), kTooLong},
-      {"编辑框_二进制", QString(2'000'000, u'1'), kTooLong},
+      {ctl::编辑框_十进制, QStringLiteral("1😀"), kNotGbk},
+      {ctl::编辑框_二进制, QStringLiteral("1😀"), kNotGbk},
+      {ctl::编辑框_地址, QStringLiteral("1😀"), kNotGbk},
+      {ctl::编辑框_列, QStringLiteral("1😀"), kNotGbk},
+      {ctl::编辑框_十进制, QString(131073, u'1'), kTooLong},
+      {ctl::编辑框_二进制, QString(2'000'000, u'1'), kTooLong},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.box);
@@ -111,11 +112,11 @@ TEST_F(ConvertWindowTest, BoxesTakeLongNumbersButNothingTheyCannotHold) {
 
 TEST_F(ConvertWindowTest, RoundTripThroughTheWindow) {
   for (const char* value : {"0", "1", "255", "65535", "2147483647"}) {
-    Enter("编辑框_十进制", value);
-    Click("按钮_十转二");
-    Enter("编辑框_十进制", "");
-    Click("按钮_二转十");
-    EXPECT_EQ(Text("编辑框_十进制"), QString::fromLatin1(value));
+    Enter(ctl::编辑框_十进制, value);
+    Click(ctl::按钮_十转二);
+    Enter(ctl::编辑框_十进制, "");
+    Click(ctl::按钮_二转十);
+    EXPECT_EQ(Text(ctl::编辑框_十进制), QString::fromLatin1(value));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTranslator>
 
 #include "app/app.h"
 
@@ -10,7 +11,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(false);
-  quorbit::app::SetUpApplication();
+  QTranslator qt_texts;
+  quorbit::app::SetUpApplication(qt_texts);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

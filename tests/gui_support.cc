@@ -62,12 +62,12 @@ void WindowTest::TearDown() {
   watchdog_.reset();
 }
 
-void WindowTest::Enter(const char* box, const QString& text) {
+void WindowTest::Enter(std::string_view box, const QString& text) {
   W<QLineEdit>(box)->clear();
   TypeInto(W(box), text);
 }
 
-void WindowTest::Click(const char* name) { QTest::mouseClick(W(name), Qt::LeftButton); }
+void WindowTest::Click(std::string_view name) { QTest::mouseClick(W(name), Qt::LeftButton); }
 
 QStringList WindowTest::TakeMessages() {
   QStringList messages;

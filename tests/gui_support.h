@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app.h"
@@ -53,15 +54,16 @@ class WindowTest : public ::testing::Test {
   void TearDown() override;
 
   template <typename T = QWidget>
-  T* W(const char* name) const {
-    auto* widget = window_->frame()->findChild<T*>(QString::fromUtf8(name));
+  T* W(std::string_view name) const {
+    auto* widget = window_->frame()->findChild<T*>(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     if (widget == nullptr) ADD_FAILURE() << "no control " << name;
     return widget;
   }
   Toolkit& tk() { return window_->toolkit(); }
   // Replaces an edit box's text by typing, and clicks a control, as a user would.
-  void Enter(const char* box, const QString& text);
-  void Click(const char* name);
+  void Enter(std::string_view box, const QString& text);
+  void Click(std::string_view name);
   // Some tables of cases need the window as it opens for each row.
   void Reopen();
   MainWindowImpl& window() { return *window_; }
@@ -74,6 +76,11 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<ModalWatchdog> watchdog_;
   bool allow_unexpected_ = false;
 };
+
+// A control's layout name as Qt spells its object name.
+inline QString Name(std::string_view name) {
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 // Types into a widget as a user would, key by key.
 void TypeInto(QWidget* widget, const QString& text);

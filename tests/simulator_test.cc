@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/controls.h"
-#include "app/widgets.h"
+#include "window/controls.h"
+#include "window/widgets.h"
 #include "tests/gui_support.h"
 
 // Failures show texts as text.
@@ -46,12 +46,12 @@ class SimulatorTest : public WindowTest {
     }
   }
 
-  QLineEdit* Box() { return W<QLineEdit>("编辑框_地址"); }
+  QLineEdit* Box() { return W<QLineEdit>(ctl::编辑框_地址); }
 
-  app::PictureButton* Lever(int i) {
+  window::PictureButton* Lever(int i) {
     const auto lever = tk().FindByTag(i);
     if (!lever) return nullptr;
-    return qobject_cast<app::PictureButton*>(window().Widget(*lever));
+    return qobject_cast<window::PictureButton*>(window().Widget(*lever));
   }
 
   void ClickLever(int i) { QTest::mouseClick(Lever(i), Qt::LeftButton); }
@@ -92,8 +92,8 @@ class SimulatorTest : public WindowTest {
   // `digits` is empty: in its persistent image, in the widget drawn afresh, and on the
   // screen (the window's backing store), the last two inside the 1-pixel frame.
   ::testing::AssertionResult DisplayShows(const char* digits) {
-    auto* display = W<app::Canvas>("画板2");
-    const QImage lit = W<app::Canvas>("画板1")->Image();
+    auto* display = W<window::Canvas>(ctl::画板2);
+    const QImage lit = W<window::Canvas>(ctl::画板1)->Image();
     QImage unlit;
     const ByteSet background = tk().GetPicture(tk().Find(ctl::画板2));
     unlit.loadFromData(background.data(), static_cast<int>(background.size()));
@@ -126,12 +126,12 @@ class SimulatorTest : public WindowTest {
 };
 
 TEST_F(SimulatorTest, BankHasEightLeversSideBySideAllOff) {
-  const auto levers = W("图片框底")->findChildren<app::PictureButton*>();
+  const auto levers = W(ctl::图片框底)->findChildren<window::PictureButton*>();
   ASSERT_EQ(levers.size(), 8);
   const QByteArray off = window().Picture("LeverOffPicture");
   for (int i = 1; i <= 8; ++i) {
     SCOPED_TRACE(i);
-    app::PictureButton* lever = Lever(i);
+    window::PictureButton* lever = Lever(i);
     ASSERT_NE(lever, nullptr);
     EXPECT_TRUE(levers.contains(lever));
     EXPECT_EQ(tk().Tag(*tk().FindByTag(i)), std::to_string(i));
@@ -139,8 +139,8 @@ TEST_F(SimulatorTest, BankHasEightLeversSideBySideAllOff) {
     EXPECT_TRUE(lever->isVisible());
     EXPECT_EQ(lever->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(lever->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(lever->Picture(app::PictureButton::kNormal), off);
-    EXPECT_EQ(lever->objectName(), i == 1 ? QStringLiteral("图形按钮1") : QString());
+    EXPECT_EQ(lever->Picture(window::PictureButton::kNormal), off);
+    EXPECT_EQ(lever->objectName(), i == 1 ? Name(ctl::图形按钮1) : QString());
   }
   EXPECT_TRUE(DisplayShows(""));
 }
@@ -264,7 +264,7 @@ TEST_F(SimulatorTest, LeavingTheBoxRewritesItsTextAndAppliesIt) {
     if (c.by_tab) {
       QTest::keyClick(Box(), Qt::Key_Tab);
     } else {
-      QTest::mouseClick(W("编辑框_列"), Qt::LeftButton);
+      QTest::mouseClick(W(ctl::编辑框_列), Qt::LeftButton);
     }
     EXPECT_FALSE(Box()->hasFocus());
     EXPECT_EQ(Box()->text(), QString::fromUtf8(c.rewritten));
@@ -326,8 +326,8 @@ TEST_F(SimulatorTest, DisplayDrawsTheLitCells) {
     for (int lever : c.clicks) ClickLever(lever);
     EXPECT_TRUE(DisplayShows(c.display));
   }
-  const QImage lit = W<app::Canvas>("画板1")->Image();
-  EXPECT_NE(W<app::Canvas>("画板2")->Image().copy(0, 0, 40, 52), lit.copy(0, 0, 40, 52))
+  const QImage lit = W<window::Canvas>(ctl::画板1)->Image();
+  EXPECT_NE(W<window::Canvas>(ctl::画板2)->Image().copy(0, 0, 40, 52), lit.copy(0, 0, 40, 52))
       << "an unlit cell must not look like a lit 0";
 }
 

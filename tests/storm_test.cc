@@ -23,8 +23,8 @@
 #include <cstdio>
 #include <random>
 
-#include "app/controls.h"
-#include "app/widgets.h"
+#include "window/controls.h"
+#include "window/widgets.h"
 #include "switches/bank.h"
 #include "tests/gui_support.h"
 
@@ -47,9 +47,9 @@ std::uint64_t Seed() {
 }
 
 const QString kCopied = QStringLiteral("已复制到剪贴板！");
-const char* const kQueueable[] = {"按钮_复制",       "按钮_保存", "按钮_制表",   "单选框1",
-                                  "单选框2",         "单选框3",   "选择框_加宽", "选择框_不显示",
-                                  "选择框_显示位数", "按钮_复制", "按钮_保存"};
+const std::string_view kQueueable[] = {ctl::按钮_复制,       ctl::按钮_保存, ctl::按钮_制表,   ctl::单选框1,
+                                  ctl::单选框2,         ctl::单选框3,   ctl::选择框_加宽, ctl::选择框_不显示,
+                                  ctl::选择框_显示位数, ctl::按钮_复制, ctl::按钮_保存};
 
 class StormTest : public WindowTest {
  protected:
@@ -65,8 +65,8 @@ class StormTest : public WindowTest {
 
   // The pictures the invariants compare with, from the window as it is now.
   void Capture() {
-    blank_ = W<app::Canvas>("画板2")->Image();
-    lit_ = W<app::Canvas>("画板1")->Image();
+    blank_ = W<window::Canvas>(ctl::画板2)->Image();
+    lit_ = W<window::Canvas>(ctl::画板1)->Image();
   }
 
   // Message boxes are closed; a save dialog gets the storm's file half of the time, the
@@ -161,7 +161,7 @@ class StormTest : public WindowTest {
     }
   }
 
-  void QueueClick(const char* name) {
+  void QueueClick(std::string_view name) {
     QMetaObject::invokeMethod(W<QAbstractButton>(name), &QAbstractButton::click,
                               Qt::QueuedConnection);
   }
@@ -169,7 +169,7 @@ class StormTest : public WindowTest {
   // Clicks queued behind a generation: they run in its pause.
   void QueuedBurst() {
     for (int n = 1 + Pick(4); n > 0; --n) QueueClick(kQueueable[Pick(std::size(kQueueable))]);
-    QTest::mouseClick(W("按钮_制表"), Qt::LeftButton);
+    QTest::mouseClick(W(ctl::按钮_制表), Qt::LeftButton);
   }
 
   // The window closed in a generation's pause, by Escape, its close button or the window
@@ -184,7 +184,7 @@ class StormTest : public WindowTest {
             Qt::QueuedConnection);
         break;
       case 1:
-        QueueClick("图形按钮0");
+        QueueClick(ctl::图形按钮0);
         break;
       default:
         QMetaObject::invokeMethod(window().frame(), &QWidget::close, Qt::QueuedConnection);
@@ -192,7 +192,7 @@ class StormTest : public WindowTest {
     }
     if (Pick(2)) QueueClick(kQueueable[Pick(std::size(kQueueable))]);
     const std::size_t messages = watchdog_->seen.size();
-    QTest::mouseClick(W("按钮_制表"), Qt::LeftButton);
+    QTest::mouseClick(W(ctl::按钮_制表), Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(window().frame(), nullptr) << "the window outlived its close";
     ASSERT_EQ(watchdog_->seen.size(), messages) << "something was said after the close";
@@ -201,16 +201,16 @@ class StormTest : public WindowTest {
   }
 
   QWidget* RandomEditBox() {
-    static const char* kBoxes[] = {"编辑框_地址",   "编辑框_地址", "编辑框_列间距", "编辑框_地址数",
-                                   "编辑框_列",     "编辑框_0",    "编辑框_1",      "编辑框_十进制",
-                                   "编辑框_二进制", "编辑框1"};
+    static const std::string_view kBoxes[] = {ctl::编辑框_地址,   ctl::编辑框_地址, ctl::编辑框_列间距, ctl::编辑框_地址数,
+                                   ctl::编辑框_列,     ctl::编辑框_0,    ctl::编辑框_1,      ctl::编辑框_十进制,
+                                   ctl::编辑框_二进制, ctl::编辑框1};
     return W(kBoxes[Pick(std::size(kBoxes))]);
   }
 
   QAbstractButton* RandomButton() {
-    static const char* kButtons[] = {
-        "按钮_制表", "按钮_复制", "按钮_保存",   "按钮_十转二",   "按钮_二转十",    "单选框1",
-        "单选框2",   "单选框3",   "选择框_加宽", "选择框_不显示", "选择框_显示位数"};
+    static const std::string_view kButtons[] = {
+        ctl::按钮_制表, ctl::按钮_复制, ctl::按钮_保存,   ctl::按钮_十转二,   ctl::按钮_二转十,    ctl::单选框1,
+        ctl::单选框2,   ctl::单选框3,   ctl::选择框_加宽, ctl::选择框_不显示, ctl::选择框_显示位数};
     if (Pick(3) == 0) {
       const auto lever = tk().FindByTag(1 + Pick(8));
       return lever ? qobject_cast<QAbstractButton*>(window().Widget(*lever)) : nullptr;
@@ -266,7 +266,7 @@ class StormTest : public WindowTest {
             Qt::Key_Tab, Pick(2) ? Qt::NoModifier : Qt::ShiftModifier);
         break;
       case 8:
-        QTest::mouseClick(W("按钮_制表"), Qt::LeftButton);
+        QTest::mouseClick(W(ctl::按钮_制表), Qt::LeftButton);
         break;
     }
   }
@@ -291,7 +291,7 @@ class StormTest : public WindowTest {
   // The levers, the read-out and the symbol boxes agree with one another.
   void CheckInvariants(std::uint64_t action) {
     SCOPED_TRACE("after action " + std::to_string(action));
-    ASSERT_EQ(W("图片框底")->findChildren<app::PictureButton*>().size(), 8);
+    ASSERT_EQ(W(ctl::图片框底)->findChildren<window::PictureButton*>().size(), 8);
     int sum = 0;
     for (int i = 1; i <= 8; ++i) {
       const auto lever = tk().FindByTag(i);
@@ -307,15 +307,15 @@ class StormTest : public WindowTest {
       for (int j = 0; j < 3; ++j)
         painter.drawImage(QPoint(40 * j, 0), lit_, QRect(40 * digits[j], 0, 40, 54));
     }
-    ASSERT_EQ(W<app::Canvas>("画板2")->Image(), expected) << "read-out for " << sum;
-    ASSERT_EQ(W("编辑框_0")->isEnabled(), !W<QAbstractButton>("选择框_不显示")->isChecked());
-    ASSERT_EQ(W("编辑框_1")->isEnabled(), !W<QAbstractButton>("选择框_显示位数")->isChecked());
+    ASSERT_EQ(W<window::Canvas>(ctl::画板2)->Image(), expected) << "read-out for " << sum;
+    ASSERT_EQ(W(ctl::编辑框_0)->isEnabled(), !W<QAbstractButton>(ctl::选择框_不显示)->isChecked());
+    ASSERT_EQ(W(ctl::编辑框_1)->isEnabled(), !W<QAbstractButton>(ctl::选择框_显示位数)->isChecked());
     // Every box holds only what GBK holds, after a paste above all.
     for (auto* box : window().frame()->findChildren<QLineEdit*>()) {
       ASSERT_TRUE(window().Holds(box->text())) << box->objectName().toStdString();
     }
     if (pasted_) {
-      ASSERT_TRUE(window().Holds(W<QPlainTextEdit>("编辑框1")->toPlainText()));
+      ASSERT_TRUE(window().Holds(W<QPlainTextEdit>(ctl::编辑框1)->toPlainText()));
     }
     // A copy or save reported during the action holds the table the box holds after it, and
     // no half-written file is ever left beside the saved one.

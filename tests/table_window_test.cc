@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "table/generator.h"
 #include "tests/gui_support.h"
 #include "tests/initial_settings.h"
@@ -139,17 +139,17 @@ struct DialogAtOpen {
 
 class TableWindowTest : public WindowTest {
  protected:
-  void Generate() { Click("按钮_制表"); }
+  void Generate() { Click(ctl::按钮_制表); }
   // A click that waits in the event queue until the window next handles its events.
-  void QueueClick(const char* name) {
+  void QueueClick(std::string_view name) {
     QMetaObject::invokeMethod(W<QAbstractButton>(name), &QAbstractButton::click,
                               Qt::QueuedConnection);
   }
 
   Text Table() { return tk().GetText(tk().Find(ctl::编辑框1)); }
-  QString BoxText(const char* box) { return W<QLineEdit>(box)->text(); }
-  bool Checked(const char* name) { return W<QAbstractButton>(name)->isChecked(); }
-  bool Enabled(const char* name) { return W(name)->isEnabled(); }
+  QString BoxText(std::string_view box) { return W<QLineEdit>(box)->text(); }
+  bool Checked(std::string_view name) { return W<QAbstractButton>(name)->isChecked(); }
+  bool Enabled(std::string_view name) { return W(name)->isEnabled(); }
 
   // Answers the next save dialog: picks `path` there and confirms it, as a user would.
   // `before_write` runs once the dialog has accepted, before the file is written.
@@ -206,7 +206,7 @@ class TableWindowTest : public WindowTest {
       box->button(answer)->click();
     });
   }
-  void Save() { Click("按钮_保存"); }
+  void Save() { Click(ctl::按钮_保存); }
 
   // The message boxes met since the last call; the save dialog, also recorded, has no text.
   QStringList Messages() {
@@ -229,7 +229,7 @@ class TableWindowTest : public WindowTest {
         {"text typed after generating",
          [this] {
            Generate();
-           auto* box = W<QPlainTextEdit>("编辑框1");
+           auto* box = W<QPlainTextEdit>(ctl::编辑框1);
            box->moveCursor(QTextCursor::End);
            TypeInto(box, QStringLiteral("中X"));
            QTest::keyClick(box, Qt::Key_Return);
@@ -237,7 +237,7 @@ class TableWindowTest : public WindowTest {
          }},
         {"an empty box",
          [this] {
-           Enter("编辑框_列", "0");
+           Enter(ctl::编辑框_列, "0");
            Generate();
          }},
     };
@@ -271,20 +271,20 @@ TEST_F(TableWindowTest, TableFollowsTheSettingsTypedAndClicked) {
     std::function<void()> act;
     std::function<void(TableSettings&)> expect;
   } rows[] = {
-      {"count 13: blank cells after 13", [&] { Enter("编辑框_地址数", "13"); },
+      {"count 13: blank cells after 13", [&] { Enter(ctl::编辑框_地址数, "13"); },
        [](TableSettings& s) { s.count = "13"; }},
-      {"count 1e3: five-character labels", [&] { Enter("编辑框_地址数", "1e3"); },
+      {"count 1e3: five-character labels", [&] { Enter(ctl::编辑框_地址数, "1e3"); },
        [](TableSettings& s) { s.count = "1e3"; }},
-      {"count 0.5: one line of blank cells", [&] { Enter("编辑框_地址数", "0.5"); },
+      {"count 0.5: one line of blank cells", [&] { Enter(ctl::编辑框_地址数, "0.5"); },
        [](TableSettings& s) { s.count = "0.5"; }},
-      {"column count 5.5: a last line without CR LF", [&] { Enter("编辑框_列", "5.5"); },
+      {"column count 5.5: a last line without CR LF", [&] { Enter(ctl::编辑框_列, "5.5"); },
        [](TableSettings& s) { s.columns = "5.5"; }},
-      {"negative spacing: cells touch", [&] { Enter("编辑框_列间距", "-2"); },
+      {"negative spacing: cells touch", [&] { Enter(ctl::编辑框_列间距, "-2"); },
        [](TableSettings& s) { s.spacing = "-2"; }},
       {"Chinese symbols typed into the symbol boxes",
        [&] {
-         Enter("编辑框_0", QStringLiteral("中"));
-         Enter("编辑框_1", QStringLiteral("文"));
+         Enter(ctl::编辑框_0, QStringLiteral("中"));
+         Enter(ctl::编辑框_1, QStringLiteral("文"));
        },
        [](TableSettings& s) {
          s.off_symbol = "\xD6\xD0";  // "中"
@@ -292,20 +292,20 @@ TEST_F(TableWindowTest, TableFollowsTheSettingsTypedAndClicked) {
        }},
       {"empty symbols",
        [&] {
-         Enter("编辑框_0", "");
-         Enter("编辑框_1", "");
+         Enter(ctl::编辑框_0, "");
+         Enter(ctl::编辑框_1, "");
        },
        [](TableSettings& s) { s.off_symbol = s.on_symbol = ""; }},
       {"widened with hidden OFF bits",
        [&] {
-         Click("选择框_加宽");
-         Click("选择框_不显示");
+         Click(ctl::选择框_加宽);
+         Click(ctl::选择框_不显示);
        },
        [](TableSettings& s) { s.widen = s.hide_off = true; }},
       {"ON bits as switch numbers, count 999",
        [&] {
-         Click("选择框_显示位数");
-         Enter("编辑框_地址数", "999");
+         Click(ctl::选择框_显示位数);
+         Enter(ctl::编辑框_地址数, "999");
        },
        [](TableSettings& s) {
          s.show_positions = true;
@@ -328,17 +328,17 @@ TEST_F(TableWindowTest, TableFollowsTheSettingsTypedAndClicked) {
 
 TEST_F(TableWindowTest, PresetsShapeTheNextTable) {
   const struct {
-    const char* preset;
+    std::string_view preset;
     std::size_t bytes;
     std::size_t lines;
     QString first_line;
   } rows[] = {
-      {"单选框1", 4692, 51,
+      {ctl::单选框1, 4692, 51,
        QStringLiteral("     T1、 1_______    T52、 __3_56__   T103、 123__67_   T154、 _2_45__8   "
                       "T205、 1_34__78\r\n")},
-      {"单选框2", 6904, 128,
+      {ctl::单选框2, 6904, 128,
        QStringLiteral("     T1、 1 ^ ^ ^ ^ ^ ^ ^    T129、 1 ^ ^ ^ ^ ^ ^ 8 \r\n")},
-      {"单选框3", 4736, 64,
+      {ctl::单选框3, 4736, 64,
        QStringLiteral(
            "     T1、 10000000    T65、 10000010   T129、 10000001   T193、 10000011\r\n")},
   };
@@ -356,49 +356,49 @@ TEST_F(TableWindowTest, PresetsShapeTheNextTable) {
 
 TEST_F(TableWindowTest, PresetLeavesItsStateAndClickedAgainRestoresIt) {
   const struct {
-    const char* preset;
+    std::string_view preset;
     QString off_symbol;
     bool hide_off, show_positions, widen;
     QString columns;
     bool on_symbol_enabled;
   } rows[] = {
-      {"单选框1", "_", false, true, false, "5", false},
-      {"单选框2", "^", false, true, true, "2", false},
-      {"单选框3", "0", false, false, false, "4", true},
+      {ctl::单选框1, "_", false, true, false, "5", false},
+      {ctl::单选框2, "^", false, true, true, "2", false},
+      {ctl::单选框3, "0", false, false, false, "4", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.preset);
     Reopen();
-    Enter("编辑框_1", "X");
-    Enter("编辑框_0", "Q");
-    Enter("编辑框_列间距", "1");
-    Enter("编辑框_地址数", "100");
-    Enter("编辑框_列", "7");
-    Click("选择框_不显示");
-    Click("选择框_加宽");
+    Enter(ctl::编辑框_1, "X");
+    Enter(ctl::编辑框_0, "Q");
+    Enter(ctl::编辑框_列间距, "1");
+    Enter(ctl::编辑框_地址数, "100");
+    Enter(ctl::编辑框_列, "7");
+    Click(ctl::选择框_不显示);
+    Click(ctl::选择框_加宽);
     const Text box = Table();
     const auto expect_preset = [&] {
       EXPECT_TRUE(Checked(row.preset));
-      EXPECT_EQ(BoxText("编辑框_0"), row.off_symbol);
-      EXPECT_EQ(Checked("选择框_不显示"), row.hide_off);
-      EXPECT_EQ(Checked("选择框_显示位数"), row.show_positions);
-      EXPECT_EQ(Checked("选择框_加宽"), row.widen);
-      EXPECT_EQ(BoxText("编辑框_列"), row.columns);
-      EXPECT_EQ(Enabled("编辑框_1"), row.on_symbol_enabled);
-      EXPECT_TRUE(Enabled("编辑框_0"));
+      EXPECT_EQ(BoxText(ctl::编辑框_0), row.off_symbol);
+      EXPECT_EQ(Checked(ctl::选择框_不显示), row.hide_off);
+      EXPECT_EQ(Checked(ctl::选择框_显示位数), row.show_positions);
+      EXPECT_EQ(Checked(ctl::选择框_加宽), row.widen);
+      EXPECT_EQ(BoxText(ctl::编辑框_列), row.columns);
+      EXPECT_EQ(Enabled(ctl::编辑框_1), row.on_symbol_enabled);
+      EXPECT_TRUE(Enabled(ctl::编辑框_0));
       // Untouched: the ON symbol, spacing, count and the box.
-      EXPECT_EQ(BoxText("编辑框_1"), "X");
-      EXPECT_EQ(BoxText("编辑框_列间距"), "1");
-      EXPECT_EQ(BoxText("编辑框_地址数"), "100");
+      EXPECT_EQ(BoxText(ctl::编辑框_1), "X");
+      EXPECT_EQ(BoxText(ctl::编辑框_列间距), "1");
+      EXPECT_EQ(BoxText(ctl::编辑框_地址数), "100");
       EXPECT_EQ(Table(), box);
     };
     Click(row.preset);
     expect_preset();
 
-    Click("选择框_加宽");
-    Click("选择框_显示位数");
-    Click("选择框_不显示");
-    Enter("编辑框_列", "9");
+    Click(ctl::选择框_加宽);
+    Click(ctl::选择框_显示位数);
+    Click(ctl::选择框_不显示);
+    Enter(ctl::编辑框_列, "9");
     Click(row.preset);
     expect_preset();
   }
@@ -406,25 +406,25 @@ TEST_F(TableWindowTest, PresetLeavesItsStateAndClickedAgainRestoresIt) {
 
 TEST_F(TableWindowTest, OptionBoxesDisableTheirSymbolBoxWhileChecked) {
   const struct {
-    const char* check_box;
-    const char* symbol_box;  // null: no box depends on it
+    std::string_view check_box;
+    std::string_view symbol_box;  // empty: no box depends on it
   } rows[] = {
-      {"选择框_不显示", "编辑框_0"},
-      {"选择框_显示位数", "编辑框_1"},
-      {"选择框_加宽", nullptr},
+      {ctl::选择框_不显示, ctl::编辑框_0},
+      {ctl::选择框_显示位数, ctl::编辑框_1},
+      {ctl::选择框_加宽, {}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.check_box);
     for (const bool checked : {true, false}) {
       Click(row.check_box);
       EXPECT_EQ(Checked(row.check_box), checked);
-      for (const char* box : {"编辑框_0", "编辑框_1"}) {
-        const bool depends = row.symbol_box != nullptr && std::string(box) == row.symbol_box;
+      for (const std::string_view box : {ctl::编辑框_0, ctl::编辑框_1}) {
+        const bool depends = box == row.symbol_box;
         EXPECT_EQ(Enabled(box), !(depends && checked)) << box;
       }
       // A disabled box keeps its text.
-      EXPECT_EQ(BoxText("编辑框_0"), "0");
-      EXPECT_EQ(BoxText("编辑框_1"), "1");
+      EXPECT_EQ(BoxText(ctl::编辑框_0), "0");
+      EXPECT_EQ(BoxText(ctl::编辑框_1), "1");
     }
   }
 }
@@ -432,12 +432,12 @@ TEST_F(TableWindowTest, OptionBoxesDisableTheirSymbolBoxWhileChecked) {
 TEST_F(TableWindowTest, ClicksQueuedBeforeThePauseAreHandledThere) {
   const struct {
     const char* name;
-    std::vector<const char*> queued;
+    std::vector<std::string_view> queued;
     std::function<void(TableSettings&)> expect;
     bool off_symbol_enabled;
   } rows[] = {
       {"a preset shapes the table",
-       {"单选框2"},
+       {ctl::单选框2},
        [](TableSettings& s) {
          s.off_symbol = "^";
          s.widen = s.show_positions = true;
@@ -445,24 +445,24 @@ TEST_F(TableWindowTest, ClicksQueuedBeforeThePauseAreHandledThere) {
        },
        true},
       {"a check box shapes the table and locks its symbol box",
-       {"选择框_不显示"},
+       {ctl::选择框_不显示},
        [](TableSettings& s) { s.hide_off = true; },
        false},
-      {"a second generation leaves one table", {"按钮_制表"}, [](TableSettings&) {}, true},
+      {"a second generation leaves one table", {ctl::按钮_制表}, [](TableSettings&) {}, true},
       {"a preset, then a second generation",
-       {"单选框3", "按钮_制表"},
+       {ctl::单选框3, ctl::按钮_制表},
        [](TableSettings& s) { s.columns = "4"; },
        true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Reopen();
-    for (const char* name : row.queued) QueueClick(name);
+    for (const std::string_view name : row.queued) QueueClick(name);
     Generate();
     TableSettings expected = Initial();
     row.expect(expected);
     EXPECT_EQ(Table(), CoreTable(expected));
-    EXPECT_EQ(Enabled("编辑框_0"), row.off_symbol_enabled);
+    EXPECT_EQ(Enabled(ctl::编辑框_0), row.off_symbol_enabled);
   }
 }
 
@@ -470,7 +470,7 @@ TEST_F(TableWindowTest, ClicksQueuedBeforeThePauseAreHandledThere) {
 // mixed with settings that change the table: it never acts on the emptied box.
 TEST_F(TableWindowTest, QueuedCopyAndSaveActOnTheFinishedTable) {
   QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
-  QueueClick("按钮_复制");
+  QueueClick(ctl::按钮_复制);
   Generate();
   EXPECT_EQ(Table().size(), 4692u);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), Decoded(Table()));
@@ -480,9 +480,9 @@ TEST_F(TableWindowTest, QueuedCopyAndSaveActOnTheFinishedTable) {
   WriteBytes(path, "old");
   ChooseInDialog(path);
   AnswerReplace(QMessageBox::Yes);
-  QueueClick("按钮_保存");
-  QueueClick("单选框2");
-  QueueClick("按钮_复制");
+  QueueClick(ctl::按钮_保存);
+  QueueClick(ctl::单选框2);
+  QueueClick(ctl::按钮_复制);
   Generate();
   TableSettings style2 = Initial();
   style2.off_symbol = "^";
@@ -502,19 +502,19 @@ TEST_F(TableWindowTest, ClosingInThePauseEndsTheGenerationQuietly) {
     const char* name;
     std::function<void()> close;
   } rows[] = {
-      {"Escape", [this] { QTest::keyClick(W("编辑框_地址数"), Qt::Key_Escape); }},
-      {"the close button", [this] { Click("图形按钮0"); }},
+      {"Escape", [this] { QTest::keyClick(W(ctl::编辑框_地址数), Qt::Key_Escape); }},
+      {"the close button", [this] { Click(ctl::图形按钮0); }},
       {"the window manager", [this] { window().frame()->close(); }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Reopen();
-    Enter("编辑框_地址数", "1e5");
-    Enter("编辑框_列", "1");
+    Enter(ctl::编辑框_地址数, "1e5");
+    Enter(ctl::编辑框_列, "1");
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     QMetaObject::invokeMethod(window().frame(), row.close, Qt::QueuedConnection);
-    QueueClick("按钮_复制");
-    QueueClick("按钮_制表");
+    QueueClick(ctl::按钮_复制);
+    QueueClick(ctl::按钮_制表);
     Generate();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window().frame(), nullptr);
@@ -530,7 +530,7 @@ TEST_F(TableWindowTest, ColumnCountReadingAsZeroLeavesTheBoxEmptyAndSaysNothing)
   for (const QString& columns : {QStringLiteral("0"), QString(), QStringLiteral("abc")}) {
     SCOPED_TRACE(columns.toStdString());
     Generate();
-    Enter("编辑框_列", columns);
+    Enter(ctl::编辑框_列, columns);
     Generate();
     EXPECT_EQ(Table(), "");
     EXPECT_TRUE(Messages().isEmpty());
@@ -552,9 +552,9 @@ TEST_F(TableWindowTest, TablesBeyondTheBoundAreRefusedWithAMessage) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Reopen();
-    Enter("编辑框_列间距", row.spacing);
-    Enter("编辑框_地址数", row.count);
-    Enter("编辑框_列", row.columns);
+    Enter(ctl::编辑框_列间距, row.spacing);
+    Enter(ctl::编辑框_地址数, row.count);
+    Enter(ctl::编辑框_列, row.columns);
     Generate();
     EXPECT_EQ(Table(), "");
     EXPECT_EQ(Messages(), QStringList{kTooLarge});
@@ -562,8 +562,8 @@ TEST_F(TableWindowTest, TablesBeyondTheBoundAreRefusedWithAMessage) {
 }
 
 TEST_F(TableWindowTest, SeventyThousandAddressesInOneColumnAreAccepted) {
-  Enter("编辑框_地址数", "7e4");
-  Enter("编辑框_列", "1");
+  Enter(ctl::编辑框_地址数, "7e4");
+  Enter(ctl::编辑框_列, "1");
   Generate();
   TableSettings expected = Initial();
   expected.count = "7e4";
@@ -581,7 +581,7 @@ TEST_F(TableWindowTest, CopyPutsTheBoxTextOnTheClipboard) {
     row.prepare();
     const Text box = Table();
     QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
-    Click("按钮_复制");
+    Click(ctl::按钮_复制);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), Decoded(box));
     EXPECT_EQ(Messages(), QStringList{kCopied});
     EXPECT_EQ(Table(), box);
@@ -592,7 +592,7 @@ TEST_F(TableWindowTest, CopyTheClipboardRefusesIsReported) {
   Generate();
   const Text box = Table();
   window().clipboard_writer = [](const QString&) { return false; };
-  Click("按钮_复制");
+  Click(ctl::按钮_复制);
   EXPECT_EQ(Messages(), QStringList{kCopyFailed});
   EXPECT_EQ(Table(), box);
 }
@@ -694,7 +694,7 @@ TEST_F(TableWindowTest, SaveOntoAnExistingFileAsksFirstAndThenReplacesItWhole) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Reopen();
-    Enter("编辑框_列", row.columns);
+    Enter(ctl::编辑框_列, row.columns);
     Generate();
     const QString path = dir_.filePath(QStringLiteral("old.txt"));
     WriteBytes(path, old_content);
@@ -780,11 +780,11 @@ TEST_F(TableWindowTest, TableBoxRefusesPastesItCannotHoldAndSaysWhy) {
       {"many long lines", long_lines, {}},
       {"a line of two million characters", QString(2'000'000, u'x'), kLineTooLong},
   };
-  auto* box = W<QPlainTextEdit>("编辑框1");
+  auto* box = W<QPlainTextEdit>(ctl::编辑框1);
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Reopen();
-    box = W<QPlainTextEdit>("编辑框1");
+    box = W<QPlainTextEdit>(ctl::编辑框1);
     const QString before = box->toPlainText();
     box->setFocus();
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -800,7 +800,7 @@ TEST_F(TableWindowTest, TableBoxRefusesPastesItCannotHoldAndSaysWhy) {
   }
   // Typed, such a character is refused too; keys that edit still work.
   Reopen();
-  box = W<QPlainTextEdit>("编辑框1");
+  box = W<QPlainTextEdit>(ctl::编辑框1);
   box->clear();
   TypeInto(box, QStringLiteral("AB😀€"));
   QTest::keyClick(box, Qt::Key_Left);
@@ -815,7 +815,7 @@ TEST_F(TableWindowTest, TableBoxRefusesPastesItCannotHoldAndSaysWhy) {
   EXPECT_EQ(FileBytes(path), QByteArray("A\x80"
                                         "B\xD6\xD0"
                                         "C"));
-  Click("按钮_复制");
+  Click(ctl::按钮_复制);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A€B中C"));
   EXPECT_EQ(Messages(), QStringList{kCopied});
 }

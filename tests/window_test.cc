@@ -14,9 +14,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/controls.h"
-#include "app/layout.h"
-#include "app/widgets.h"
+#include "window/controls.h"
+#include "window/layout.h"
+#include "window/widgets.h"
 #include "tests/gui_support.h"
 
 namespace quorbit::testing {
@@ -34,8 +34,8 @@ TEST_F(WindowTest, OpensCentredFramelessAndFixed) {
 }
 
 TEST_F(WindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
-  for (const app::Row& row : app::Layout()) {
-    if (row.kind == app::Kind::kSaveDialog) continue;
+  for (const window::Row& row : window::Layout()) {
+    if (row.kind == window::Kind::kSaveDialog) continue;
     SCOPED_TRACE(std::string(row.name));
     QWidget* widget = W(std::string(row.name).c_str());
     ASSERT_NE(widget, nullptr);
@@ -46,11 +46,11 @@ TEST_F(WindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
 
 TEST_F(WindowTest, StartsWithTheInitialTextsAndNothingChosen) {
   const struct {
-    const char* name;
+    std::string_view name;
     const char* text;
-  } boxes[] = {{"编辑框_列间距", "3"}, {"编辑框_地址数", "255"}, {"编辑框_列", "5"},
-               {"编辑框_0", "0"},      {"编辑框_1", "1"},        {"编辑框_地址", ""},
-               {"编辑框_十进制", ""},  {"编辑框_二进制", ""},    {"编辑框_倒序二进制", ""}};
+  } boxes[] = {{ctl::编辑框_列间距, "3"}, {ctl::编辑框_地址数, "255"}, {ctl::编辑框_列, "5"},
+               {ctl::编辑框_0, "0"},      {ctl::编辑框_1, "1"},        {ctl::编辑框_地址, ""},
+               {ctl::编辑框_十进制, ""},  {ctl::编辑框_二进制, ""},    {ctl::编辑框_倒序二进制, ""}};
   for (const auto& box : boxes) {
     EXPECT_EQ(W<QLineEdit>(box.name)->text(), QString::fromUtf8(box.text)) << box.name;
     EXPECT_TRUE(W(box.name)->isEnabled()) << box.name;
@@ -60,8 +60,8 @@ TEST_F(WindowTest, StartsWithTheInitialTextsAndNothingChosen) {
       EXPECT_FALSE(button->isChecked()) << button->objectName().toStdString();
     }
   }
-  EXPECT_EQ(W<QLabel>("透明标签1")->text(), QStringLiteral("     Quorbitv1.5"));
-  EXPECT_EQ(W<QGroupBox>("分组框2")->title(), QStringLiteral("编码表生成设置"));
+  EXPECT_EQ(W<QLabel>(ctl::透明标签1)->text(), QStringLiteral("     Quorbitv1.5"));
+  EXPECT_EQ(W<QGroupBox>(ctl::分组框2)->title(), QStringLiteral("编码表生成设置"));
 }
 
 TEST_F(WindowTest, IntroductionTextIsExactAndShownFromItsTop) {
@@ -69,7 +69,7 @@ TEST_F(WindowTest, IntroductionTextIsExactAndShownFromItsTop) {
   EXPECT_EQ(intro.size(), 573u);
   EXPECT_EQ(intro.substr(0, 15), "           \xBC\xF2\xBD\xE9");  // "简介"
   EXPECT_EQ(intro.substr(intro.size() - 3), "\r\n ");
-  auto* box = W<QPlainTextEdit>("编辑框1");
+  auto* box = W<QPlainTextEdit>(ctl::编辑框1);
   EXPECT_EQ(box->verticalScrollBar()->value(), 0);
 }
 
@@ -80,14 +80,14 @@ TEST_F(WindowTest, MultiLineBoxIsLastInTheTabOrder) {
     if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(frame)) order << w->objectName();
   }
   ASSERT_FALSE(order.isEmpty());
-  EXPECT_EQ(order.back(), QStringLiteral("编辑框1"));
-  EXPECT_TRUE(order.contains(QStringLiteral("超级按钮1")));
-  EXPECT_TRUE(order.contains(QStringLiteral("单选框1")));
-  EXPECT_FALSE(order.contains(QStringLiteral("图形按钮1")));
+  EXPECT_EQ(order.back(), Name(ctl::编辑框1));
+  EXPECT_TRUE(order.contains(Name(ctl::超级按钮1)));
+  EXPECT_TRUE(order.contains(Name(ctl::单选框1)));
+  EXPECT_FALSE(order.contains(Name(ctl::图形按钮1)));
 }
 
 TEST_F(WindowTest, TagCutsTheLastTOfTheCountCaption) {
-  auto* label = W<QLabel>("标签6");
+  auto* label = W<QLabel>(ctl::标签6);
   const QFontMetrics metrics(label->font());
   EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("编码生成到：")), label->width());
   EXPECT_GT(metrics.horizontalAdvance(QStringLiteral("编码生成到：T")), label->width());
@@ -118,19 +118,19 @@ bool FramedInSilver(QWidget* widget, bool top = true) {
 }
 
 TEST_F(WindowTest, StandardControlsHaveOnePixelSilverFrames) {
-  for (const char* name : {"按钮_复制", "按钮_十转二", "编辑框_列", "编辑框_地址", "编辑框1"}) {
+  for (const std::string_view name : {ctl::按钮_复制, ctl::按钮_十转二, ctl::编辑框_列, ctl::编辑框_地址, ctl::编辑框1}) {
     EXPECT_TRUE(FramedInSilver(W(name))) << name;
   }
-  EXPECT_TRUE(FramedInSilver(W("分组框2"), false));
+  EXPECT_TRUE(FramedInSilver(W(ctl::分组框2), false));
   // A selection in the table box looks the same when the focus has gone to a button.
-  const QPalette palette = W("编辑框1")->palette();
+  const QPalette palette = W(ctl::编辑框1)->palette();
   EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight),
             palette.color(QPalette::Active, QPalette::Highlight));
   // The box of a check box is a square frame; a radio button's is a circle.
-  EXPECT_GE(SilverPixels(W("选择框_不显示")), 4 * 12);
-  EXPECT_GT(SilverPixels(W("单选框1")), 0);
+  EXPECT_GE(SilverPixels(W(ctl::选择框_不显示)), 4 * 12);
+  EXPECT_GT(SilverPixels(W(ctl::单选框1)), 0);
   // Controls that draw themselves keep their own look.
-  for (const char* name : {"标签7", "图片框底", "透明标签1"}) {
+  for (const std::string_view name : {ctl::标签7, ctl::图片框底, ctl::透明标签1}) {
     EXPECT_EQ(SilverPixels(W(name)), 0) << name;
   }
 }
@@ -147,7 +147,7 @@ class QtBoxesTest : public WindowTest {
       if (box != nullptr) check(box);
       modal->close();
     });
-    TypeInto(W("编辑框_地址"), QStringLiteral("300"));
+    TypeInto(W(ctl::编辑框_地址), QStringLiteral("300"));
     EXPECT_TRUE(seen) << "expected a message box";
     TakeMessages();
   }
@@ -159,7 +159,7 @@ class QtBoxesTest : public WindowTest {
       if (dialog != nullptr) check(dialog);
       modal->close();
     });
-    Click("按钮_保存");
+    Click(ctl::按钮_保存);
     EXPECT_TRUE(seen) << "expected the save dialog";
   }
 };
@@ -196,7 +196,7 @@ TEST_F(QtBoxesTest, QtsOwnButtonsAndDialogSpeakChinese) {
 }
 
 TEST_F(WindowTest, CloseButtonShowsItsHoverPictureUnderTheMouse) {
-  auto* button = W<app::PictureButton>("图形按钮0");
+  auto* button = W<window::PictureButton>(ctl::图形按钮0);
   const QImage normal = button->grab().toImage();
   QTest::mouseMove(button, QPoint(11, 11));
   QEnterEvent enter(QPointF(11, 11), QPointF(11, 11), button->mapToGlobal(QPointF(11, 11)));
@@ -222,7 +222,7 @@ int RunUntilClosed(QWidget* frame, const std::function<void()>& act) {
 
 TEST_F(WindowTest, EscapeInAnEditBoxEndsTheProgram) {
   QPointer<QWidget> frame = window().frame();
-  auto* box = W<QLineEdit>("编辑框_地址");
+  auto* box = W<QLineEdit>(ctl::编辑框_地址);
   const int status = RunUntilClosed(frame, [box] {
     TypeInto(box, QStringLiteral("12"));
     QTest::keyClick(box, Qt::Key_Escape);
@@ -233,7 +233,7 @@ TEST_F(WindowTest, EscapeInAnEditBoxEndsTheProgram) {
 
 TEST_F(WindowTest, EscapeInTheTableBoxEndsTheProgram) {
   QPointer<QWidget> frame = window().frame();
-  auto* box = W("编辑框1");
+  auto* box = W(ctl::编辑框1);
   const int status = RunUntilClosed(frame, [box] { QTest::keyClick(box, Qt::Key_Escape); });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(frame.isNull());
@@ -241,7 +241,7 @@ TEST_F(WindowTest, EscapeInTheTableBoxEndsTheProgram) {
 
 TEST_F(WindowTest, CloseButtonEndsTheProgram) {
   QPointer<QWidget> frame = window().frame();
-  auto* button = W("图形按钮0");
+  auto* button = W(ctl::图形按钮0);
   const int status = RunUntilClosed(frame, [button] { QTest::mouseClick(button, Qt::LeftButton); });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(frame.isNull());

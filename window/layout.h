@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace quorbit::app {
+namespace quorbit::window {
 
 enum class Kind {
   kLabel,
@@ -59,4 +59,4 @@ inline constexpr std::string_view kSupportChat =
 inline constexpr std::string_view kCredits =
     "Quorbit 工作室          程序设计：北辰          即时通讯：20240610";
 
-}  // namespace quorbit::app
+}  // namespace quorbit::window

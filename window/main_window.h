@@ -20,11 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/layout.h"
-#include "app/toolkit.h"
-#include "app/widgets.h"
+#include "window/layout.h"
+#include "window/toolkit.h"
+#include "window/widgets.h"
 
-namespace quorbit::app {
+namespace quorbit::window {
 
 enum class Event { kCreated, kClicked, kTextChanged, kLeftPressed };
 
@@ -34,13 +34,13 @@ struct Binding {
   Handler handler;
 };
 
-}  // namespace quorbit::app
+}  // namespace quorbit::window
 
 namespace quorbit {
 
 class MainWindowImpl {
  public:
-  explicit MainWindowImpl(std::span<const app::Binding> bindings);
+  explicit MainWindowImpl(std::span<const window::Binding> bindings);
   ~MainWindowImpl();
   MainWindowImpl(const MainWindowImpl&) = delete;
   MainWindowImpl& operator=(const MainWindowImpl&) = delete;
@@ -49,7 +49,7 @@ class MainWindowImpl {
   void Show();
 
   Toolkit& toolkit() { return toolkit_; }
-  app::MainFrame* frame() const { return frame_; }
+  window::MainFrame* frame() const { return frame_; }
   // Until the window is closed; then its controls are about to go.
   bool Open() const { return frame_ != nullptr && frame_->isVisible(); }
   QObject* Object(Control control) const;
@@ -86,8 +86,8 @@ class MainWindowImpl {
   std::function<bool(const QString&)> clipboard_writer;
 
  private:
-  using Kind = app::Kind;
-  using Event = app::Event;
+  using Kind = window::Kind;
+  using Event = window::Event;
   struct Entry {
     QPointer<QObject> object;
     Kind kind;
@@ -97,15 +97,15 @@ class MainWindowImpl {
   };
 
   Control Register(QObject* object, Kind kind, std::string name);
-  void Build(const app::Row& row);
-  void Bind(std::span<const app::Binding> bindings);
+  void Build(const window::Row& row);
+  void Bind(std::span<const window::Binding> bindings);
   void Raise(Control source, Event event);  // runs the handlers bound to the event
   void Connect(Control control);            // routes the widget's signals to Raise
   void DragManually();
   void OpenConverters();
 
   Toolkit toolkit_;
-  QPointer<app::MainFrame> frame_;  // deletes itself when closed
+  QPointer<window::MainFrame> frame_;  // deletes itself when closed
   std::vector<Entry> entries_;
   std::map<std::string, int, std::less<>> by_name_;
   // The program's pictures, read once: the levers compare theirs on every change.

@@ -1,4 +1,4 @@
-#include "app/skin.h"
+#include "window/skin.h"
 
 #include <QFile>
 #include <QPainter>
@@ -7,9 +7,9 @@
 #include <QTextEdit>
 #include <utility>
 
-#include "app/widgets.h"
+#include "window/widgets.h"
 
-namespace quorbit::app {
+namespace quorbit::window {
 namespace {
 
 const QColor kGround(236, 236, 236);
@@ -208,4 +208,4 @@ QRect SilverStyle::subControlRect(ComplexControl control, const QStyleOptionComp
   }
 }
 
-}  // namespace quorbit::app
+}  // namespace quorbit::window

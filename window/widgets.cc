@@ -1,4 +1,4 @@
-#include "app/widgets.h"
+#include "window/widgets.h"
 
 #include <QAbstractFileIconProvider>
 #include <QAction>
@@ -21,7 +21,7 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace quorbit::app {
+namespace quorbit::window {
 namespace {
 
 const QColor kBody(236, 236, 236);
@@ -347,4 +347,4 @@ bool SaveDialogComponent::Run(QWidget* owner) {
   return true;
 }
 
-}  // namespace quorbit::app
+}  // namespace quorbit::window

@@ -1,4 +1,4 @@
-#include "app/toolkit.h"
+#include "window/toolkit.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -13,8 +13,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "app/main_window.h"
-#include "app/skin.h"
+#include "window/main_window.h"
+#include "window/skin.h"
 
 namespace quorbit {
 namespace {
@@ -114,18 +114,18 @@ void Toolkit::SetTag(Control control, const Text& tag) { window_.SetTag(control,
 
 ByteSet Toolkit::GetPicture(Control control) const {
   QObject* object = window_.Object(control);
-  if (auto* button = qobject_cast<app::PictureButton*>(object)) {
-    return FromQt(button->Picture(app::PictureButton::kNormal));
+  if (auto* button = qobject_cast<window::PictureButton*>(object)) {
+    return FromQt(button->Picture(window::PictureButton::kNormal));
   }
-  return FromQt(window_.As<app::Canvas>(control)->Background());
+  return FromQt(window_.As<window::Canvas>(control)->Background());
 }
 
 void Toolkit::SetPicture(Control control, const ByteSet& picture) {
   QObject* object = window_.Object(control);
-  if (auto* button = qobject_cast<app::PictureButton*>(object)) {
-    button->SetPicture(app::PictureButton::kNormal, ToQt(picture));
+  if (auto* button = qobject_cast<window::PictureButton*>(object)) {
+    button->SetPicture(window::PictureButton::kNormal, ToQt(picture));
   } else {
-    window_.As<app::Canvas>(control)->SetBackground(ToQt(picture));
+    window_.As<window::Canvas>(control)->SetBackground(ToQt(picture));
   }
 }
 
@@ -151,7 +151,7 @@ void Toolkit::RepaintNow(Control control) { window_.As<QWidget>(control)->repain
 
 void Toolkit::CanvasBlockCopy(Control source, int source_left, int source_top, int width,
                               int height, Control target, int target_left, int target_top) {
-  window_.As<app::Canvas>(target)->CopyFrom(*window_.As<app::Canvas>(source),
+  window_.As<window::Canvas>(target)->CopyFrom(*window_.As<window::Canvas>(source),
                                             QRect(source_left, source_top, width, height),
                                             QPoint(target_left, target_top));
 }
@@ -162,16 +162,16 @@ void Toolkit::MessageBox(const Text& text, const Text& title, Icon icon) {
 }
 
 void Toolkit::SetDialogFilter(Control dialog, const Text& filter) {
-  window_.As<app::SaveDialogComponent>(dialog)->filter = window_.Decode(filter);
+  window_.As<window::SaveDialogComponent>(dialog)->filter = window_.Decode(filter);
 }
 
 bool Toolkit::ShowSaveDialog(Control dialog) {
-  return window_.As<app::SaveDialogComponent>(dialog)->Run(window_.frame());
+  return window_.As<window::SaveDialogComponent>(dialog)->Run(window_.frame());
 }
 
 FilePath Toolkit::DialogFileName(Control dialog) const {
   const QByteArray path =
-      QFile::encodeName(window_.As<app::SaveDialogComponent>(dialog)->file_name);
+      QFile::encodeName(window_.As<window::SaveDialogComponent>(dialog)->file_name);
   return FilePath(path.constData(), static_cast<std::size_t>(path.size()));
 }
 
@@ -213,6 +213,6 @@ bool Toolkit::PumpEvents(int milliseconds) {
   return true;
 }
 
-void Toolkit::SetControlSkin() { QApplication::setStyle(new app::SilverStyle); }
+void Toolkit::SetControlSkin() { QApplication::setStyle(new window::SilverStyle); }
 
 }  // namespace quorbit

@@ -1,7 +1,8 @@
-#include "app/platform.h"
+#include "window/platform.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdlib>
@@ -11,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-namespace quorbit::app {
+namespace quorbit::window {
 
 #if defined(Q_OS_UNIX)
 
@@ -37,6 +38,14 @@ void PrepareEnvironment() {
   qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
 }
 
+void KeepNoSettings() {
+  // The settings would go below a file, where no folder can be made (not even by root): so
+  // nothing is written, and nothing is left to remove however the program ends.
+  for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+  }
+}
+
 void EndOnTerminationRequests() {
   if (signal_pipe[0] >= 0) return;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0) return;
@@ -58,8 +67,9 @@ void EndOnTerminationRequests() {
 #else
 
 void PrepareEnvironment() {}
+void KeepNoSettings() {}
 void EndOnTerminationRequests() {}
 
 #endif
 
-}  // namespace quorbit::app
+}  // namespace quorbit::window

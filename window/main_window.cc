@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "window/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,8 +29,8 @@
 namespace quorbit {
 namespace {
 
-using app::Kind;
-using app::Row;
+using window::Kind;
+using window::Row;
 
 constexpr int kWindowWidth = 698;
 constexpr int kWindowHeight = 522;
@@ -62,10 +62,10 @@ QString SongFamily() {
 }
 
 QFont FontFor(const Row& row) {
-  if (row.font == app::FontKind::kDialog) return QApplication::font();
+  if (row.font == window::FontKind::kDialog) return QApplication::font();
   QFont font(SongFamily());
   font.setPixelSize(row.font_pixels);
-  font.setBold(row.font == app::FontKind::kSongBold);
+  font.setBold(row.font == window::FontKind::kSongBold);
   // Unhinted, the Song font is drawn from its outlines alone; hinted, FreeType's auto-hinter
   // first measures dozens of sample glyphs across the 21 MB font file, 3 MB of it then resident.
   font.setHintingPreference(QFont::PreferNoHinting);
@@ -173,20 +173,20 @@ class EscapeFilter : public QObject {
 
 }  // namespace
 
-MainWindowImpl::MainWindowImpl(std::span<const app::Binding> bindings) : toolkit_(*this) {
+MainWindowImpl::MainWindowImpl(std::span<const window::Binding> bindings) : toolkit_(*this) {
   clipboard_writer = [](const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(text);
     return clipboard->text() == text;
   };
-  frame_ = new app::MainFrame(Picture("WindowBackdrop"));
+  frame_ = new window::MainFrame(Picture("WindowBackdrop"));
   frame_->setObjectName(QStringLiteral("主窗口"));
   frame_->setAttribute(Qt::WA_DeleteOnClose);
   frame_->setFixedSize(kWindowWidth, kWindowHeight);
   frame_->setWindowTitle(QStringLiteral("Quorbit v1.4"));
   QIcon icon;
   for (const char* size : kIconSizes) {
-    icon.addPixmap(QPixmap::fromImage(app::DecodePicture(Picture(std::string("AppIcon") + size))));
+    icon.addPixmap(QPixmap::fromImage(window::DecodePicture(Picture(std::string("AppIcon") + size))));
   }
   frame_->setWindowIcon(icon);
   QPalette palette = frame_->palette();
@@ -195,7 +195,7 @@ MainWindowImpl::MainWindowImpl(std::span<const app::Binding> bindings) : toolkit
   frame_->setPalette(palette);
   qApp->installEventFilter(new EscapeFilter(frame_));
 
-  const auto rows = app::Layout();
+  const auto rows = window::Layout();
   for (const Row& row : rows) Build(row);
   // Qt stacks later siblings above earlier ones; the layout lists the top one first.
   for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
@@ -358,7 +358,7 @@ void MainWindowImpl::Build(const Row& row) {
     case Kind::kLabel:
     case Kind::kTitleLabel: {
       QLabel* label =
-          row.kind == Kind::kTitleLabel ? new app::TitleLabel(parent) : new QLabel(parent);
+          row.kind == Kind::kTitleLabel ? new window::TitleLabel(parent) : new QLabel(parent);
       label->setText(text);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -372,7 +372,7 @@ void MainWindowImpl::Build(const Row& row) {
       break;
     }
     case Kind::kEditBox: {
-      auto* box = new app::LineBox(parent);
+      auto* box = new window::LineBox(parent);
       box->setText(text);
       box->setAlignment(row.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
       // Qt's own default would cut a box at 32 767 characters; the validator bounds the rest.
@@ -393,7 +393,7 @@ void MainWindowImpl::Build(const Row& row) {
       break;
     }
     case Kind::kMultiLineBox: {
-      auto* box = new app::TextBox(parent);
+      auto* box = new window::TextBox(parent);
       box->admit = [this, box](const QString& text) {
         // The box's longest line after the change is at most its present line and the
         // longest line coming in, together.
@@ -418,17 +418,17 @@ void MainWindowImpl::Build(const Row& row) {
       break;
     }
     case Kind::kPictureButton: {
-      auto* button = new app::PictureButton(parent);
-      button->SetPicture(app::PictureButton::kNormal, Picture(row.picture));
+      auto* button = new window::PictureButton(parent);
+      button->SetPicture(window::PictureButton::kNormal, Picture(row.picture));
       if (!row.hover_picture.empty()) {
-        button->SetPicture(app::PictureButton::kHover, Picture(row.hover_picture));
+        button->SetPicture(window::PictureButton::kHover, Picture(row.hover_picture));
       }
       button->setCursor(row.tag.empty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
       widget = button;
       break;
     }
     case Kind::kLinkButton: {
-      auto* button = new app::LinkButton(parent);
+      auto* button = new window::LinkButton(parent);
       button->setText(text);
       button->SetIconPicture(Picture(row.picture));
       widget = button;
@@ -457,20 +457,20 @@ void MainWindowImpl::Build(const Row& row) {
     }
     case Kind::kPictureBox: {
       auto* box = new QLabel(parent);
-      box->setPixmap(QPixmap::fromImage(app::DecodePicture(Picture(row.picture))));
+      box->setPixmap(QPixmap::fromImage(window::DecodePicture(Picture(row.picture))));
       box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      box->setScaledContents(row.picture_mode == app::PictureMode::kStretch);
+      box->setScaledContents(row.picture_mode == window::PictureMode::kStretch);
       widget = box;
       break;
     }
     case Kind::kShapeBox:
-      widget = new app::ShapeBox(parent);
+      widget = new window::ShapeBox(parent);
       break;
     case Kind::kCanvas: {
-      auto* canvas = new app::Canvas(parent,
-                                     row.picture_mode == app::PictureMode::kCentredFit
-                                         ? app::Canvas::Mode::kCentredFit
-                                         : app::Canvas::Mode::kTopLeft,
+      auto* canvas = new window::Canvas(parent,
+                                     row.picture_mode == window::PictureMode::kCentredFit
+                                         ? window::Canvas::Mode::kCentredFit
+                                         : window::Canvas::Mode::kTopLeft,
                                      row.framed);
       canvas->setGeometry(row.left, row.top, row.width, row.height);
       canvas->SetBackground(Picture(row.picture));
@@ -478,7 +478,7 @@ void MainWindowImpl::Build(const Row& row) {
       break;
     }
     case Kind::kSaveDialog: {
-      auto* dialog = new app::SaveDialogComponent(frame_);
+      auto* dialog = new window::SaveDialogComponent(frame_);
       dialog->default_extension = QStringLiteral("txt");
       Register(dialog, row.kind, std::string(row.name));
       return;
@@ -499,7 +499,7 @@ void MainWindowImpl::Build(const Row& row) {
 
 void MainWindowImpl::Connect(Control control) {
   QObject* object = Object(control);
-  if (auto* title = dynamic_cast<app::TitleLabel*>(object); title != nullptr) {
+  if (auto* title = dynamic_cast<window::TitleLabel*>(object); title != nullptr) {
     title->on_press = [this, control] { Raise(control, Event::kLeftPressed); };
   } else if (auto* button = qobject_cast<QAbstractButton*>(object); button != nullptr) {
     QObject::connect(button, &QAbstractButton::clicked, frame_,
@@ -510,8 +510,8 @@ void MainWindowImpl::Connect(Control control) {
   }
 }
 
-void MainWindowImpl::Bind(std::span<const app::Binding> bindings) {
-  for (const app::Binding& binding : bindings) {
+void MainWindowImpl::Bind(std::span<const window::Binding> bindings) {
+  for (const window::Binding& binding : bindings) {
     if (binding.control.empty()) {
       created_.push_back(binding.handler);
     } else {
@@ -533,9 +533,9 @@ void MainWindowImpl::Raise(Control source, Event event) {
 }
 
 Control MainWindowImpl::CopyControl(Control original) {
-  auto* button = qobject_cast<app::PictureButton*>(Object(original));
+  auto* button = qobject_cast<window::PictureButton*>(Object(original));
   if (button == nullptr) qFatal("only picture buttons are copied");
-  auto* copy = new app::PictureButton(button->parentWidget());
+  auto* copy = new window::PictureButton(button->parentWidget());
   copy->hide();
   copy->CopyPictures(*button);
   copy->setGeometry(button->geometry());
@@ -597,7 +597,7 @@ void MainWindowImpl::DragManually() {
   };
   QEventLoop loop;
   Follower follower(frame_, &loop);
-  QPointer<app::MainFrame> frame = frame_;
+  QPointer<window::MainFrame> frame = frame_;
   qApp->installEventFilter(&follower);
   frame_->grabMouse();
   QObject::connect(frame_, &QObject::destroyed, &loop, &QEventLoop::quit);

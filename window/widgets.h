@@ -18,7 +18,7 @@
 #include <array>
 #include <functional>
 
-namespace quorbit::app {
+namespace quorbit::window {
 
 // Decodes one of the program's pictures, a JPEG, GIF or PNG told by its first bytes.
 QImage DecodePicture(const QByteArray& bytes);
@@ -173,4 +173,4 @@ class SaveDialogComponent : public QObject {
   bool Run(QWidget* owner);
 };
 
-}  // namespace quorbit::app
+}  // namespace quorbit::window

@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QProxyStyle>
 
-namespace quorbit::app {
+namespace quorbit::window {
 
 // Push buttons, check boxes, radio buttons, group boxes and edit boxes get flat silver
 // frames; everything else is drawn as the Fusion style draws it.
@@ -28,4 +28,4 @@ class SilverStyle : public QProxyStyle {
   mutable QIcon tick_;
 };
 
-}  // namespace quorbit::app
+}  // namespace quorbit::window
