@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTranslator>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <memory>
 
 #include "app/app.h"
@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
   const auto configure = [](benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
   };
-  configure(benchmark::RegisterBenchmark("Paste8MB/table_box_refused",
-                                         quorbit::PasteEightMegabytes, 编辑框1));
+  configure(benchmark::RegisterBenchmark("Paste8MB/table_box_refused", quorbit::PasteEightMegabytes,
+                                         编辑框1));
   configure(benchmark::RegisterBenchmark("Paste8MB/converter_box_refused",
                                          quorbit::PasteEightMegabytes, 编辑框_十进制));
   configure(benchmark::RegisterBenchmark("TwoKeystrokes/table_box_32K_line",

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTranslator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTranslator>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,17 +16,19 @@
 #include <vector>
 
 #include "app/app.h"
-#include "window/controls.h"
 #include "table/generator.h"
+#include "tests/gbk.h"
 #include "tests/initial_settings.h"
+#include "window/controls.h"
 
 namespace quorbit {
 namespace {
 
 using table::TableSettings;
 
-constexpr char kWideOff[] = "\xD6\xD0";  // "中": one character, two GBK bytes
-constexpr char kWideOn[] = "\xCE\xC4";   // "文"
+// One character, two GBK bytes each.
+const Text kWideOff = testing::Gbk("中");
+const Text kWideOn = testing::Gbk("文");
 
 TableSettings Initial() { return quorbit::testing::InitialSettings(); }
 

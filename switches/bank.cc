@@ -1,7 +1,7 @@
 #include "switches/bank.h"
 
-#include "window/controls.h"
 #include "switches/readout.h"
+#include "window/controls.h"
 
 namespace quorbit::switches {
 namespace {
@@ -11,11 +11,8 @@ using namespace text;
 constexpr std::string_view kOnPicture = "LeverOnPicture";
 constexpr std::string_view kOffPicture = "LeverOffPicture";
 
-// "请输入 1—255 之间的数。"
-constexpr std::string_view kOutOfRange =
-    "\xC7\xEB\xCA\xE4\xC8\xEB 1\xA1\xAA"
-    "255 \xD6\xAE\xBC\xE4\xB5\xC4\xCA\xFD\xA1\xA3";
-constexpr std::string_view kNote = "\xCC\xE1\xCA\xBE\xA3\xA1";  // "提示！"
+constexpr UiText kOutOfRange("请输入 1—255 之间的数。");
+constexpr UiText kNote("提示！");
 
 double Mod2(double value) { return *RealMod(value, 2.0); }
 double IntDiv2(double value) { return *RealIntDiv(value, 2.0); }
@@ -54,7 +51,7 @@ void ApplyAddressText(Toolkit& tk) {
   const std::int32_t a = TextToInt(tk.GetText(tk.Find(ctl::编辑框_地址)));
   // A negative value is no address either: refused like one above 255.
   if (a > 255 || a < 0) {
-    tk.MessageBox(Text(kOutOfRange), Text(kNote), Icon::kInformation);
+    tk.MessageBox(kOutOfRange, kNote, Icon::kInformation);
     return;
   }
   const Text bits = BitsText(a);

@@ -1,7 +1,7 @@
 #include "switches/readout.h"
 
-#include "window/controls.h"
 #include "switches/bank.h"
+#include "window/controls.h"
 
 namespace quorbit::switches {
 

@@ -3,24 +3,19 @@
 #include <utility>
 #include <vector>
 
-#include "window/controls.h"
 #include "table/generator.h"
+#include "window/controls.h"
 
 namespace quorbit::table {
 namespace {
 
-constexpr char kHint[] = "\xCC\xE1\xCA\xBE";  // "提示"
-// "编码表太大，请减少编码数、列数或列间距。"
-constexpr char kTooLarge[] =
-    "\xB1\xE0\xC2\xEB\xB1\xED\xCC\xAB\xB4\xF3\xA3\xAC\xC7\xEB\xBC\xF5\xC9\xD9\xB1\xE0\xC2\xEB"
-    "\xCA\xFD\xA1\xA2\xC1\xD0\xCA\xFD\xBB\xF2\xC1\xD0\xBC\xE4\xBE\xE0\xA1\xA3";
-constexpr char kCopied[] =
-    "\xD2\xD1\xB8\xB4\xD6\xC6\xB5\xBD\xBC\xF4\xCC\xF9\xB0\xE5\xA3\xA1";  // "已复制到剪贴板！"
-constexpr char kCopyFailed[] = "\xB8\xB4\xD6\xC6\xCA\xA7\xB0\xDC\xA3\xA1";  // "复制失败！"
-constexpr char kSaveFailed[] = "\xB1\xA3\xB4\xE6\xCA\xA7\xB0\xDC\xA3\xA1";  // "保存失败！"
-constexpr char kSaveFilter[] =
-    "\xCE\xC4\xB1\xBE\xCE\xC4\xBC\xFE.txt|*.txt|"
-    "\xCB\xF9\xD3\xD0\xCE\xC4\xBC\xFE.*.*|*.*";  // "文本文件.txt|*.txt|所有文件.*.*|*.*"
+// The group's messages and the save dialog's filter.
+constexpr UiText kHint("提示");
+constexpr UiText kTooLarge("编码表太大，请减少编码数、列数或列间距。");
+constexpr UiText kCopied("已复制到剪贴板！");
+constexpr UiText kCopyFailed("复制失败！");
+constexpr UiText kSaveFailed("保存失败！");
+constexpr UiText kSaveFilter("文本文件.txt|*.txt|所有文件.*.*|*.*");
 
 // Set while a generation waits in its pause, where queued clicks run.
 bool generation_paused = false;

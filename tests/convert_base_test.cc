@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "convert/base.h"
+#include "tests/gbk.h"
 
 namespace quorbit::convert {
 namespace {
+
+using testing::Gbk;
 
 // count digits d joined by single spaces, and each followed by a space.
 std::string Joined(const std::string& digit, int count) {
@@ -42,7 +45,7 @@ TEST(DecimalToBinary, Table) {
       {"plus sign", "+13", "1 1 0 1", "1 0 1 1 "},
       {"trailing letters", "13abc", "1 1 0 1", "1 0 1 1 "},
       {"fraction ignored", "13.9", "1 1 0 1", "1 0 1 1 "},
-      {"full-width digits", "\xA3\xB1\xA3\xB3", "1 1 0 1", "1 0 1 1 "},  // "１３"
+      {"full-width digits", Gbk("１３"), "1 1 0 1", "1 0 1 1 "},
       {"no exponent", "1e3", "1", "1 "},
       {"stops at a space", "1 3", "1", "1 "},
       {"odd negative gives -1", "-5", "-1", "-1 "},
@@ -76,7 +79,7 @@ TEST(BinaryToDecimal, Table) {
       {"a 2 adds twice its place", "12", "4"},
       {"a letter adds nothing", "a", "0"},
       {"a minus takes a place and adds nothing", "-1", "1"},
-      {"each byte of a Chinese character takes a place", "1\xD6\xD0", "4"},  // "1中"
+      {"each byte of a Chinese character takes a place", Gbk("1中"), "4"},
       {"a tab takes a place", "1\t", "2"},
       {"thirty-one ones", std::string(31, '1'), "2147483647"},
       {"2^31 wraps", "1" + std::string(31, '0'), "-2147483648"},

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/gui_support.h"
 #include "window/controls.h"
 #include "window/widgets.h"
-#include "tests/gui_support.h"
 
 // Failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) {

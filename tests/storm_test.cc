@@ -23,10 +23,10 @@
 #include <cstdio>
 #include <random>
 
-#include "window/controls.h"
-#include "window/widgets.h"
 #include "switches/bank.h"
 #include "tests/gui_support.h"
+#include "window/controls.h"
+#include "window/widgets.h"
 
 namespace quorbit::testing {
 namespace {
@@ -47,9 +47,10 @@ std::uint64_t Seed() {
 }
 
 const QString kCopied = QStringLiteral("已复制到剪贴板！");
-const std::string_view kQueueable[] = {ctl::按钮_复制,       ctl::按钮_保存, ctl::按钮_制表,   ctl::单选框1,
-                                  ctl::单选框2,         ctl::单选框3,   ctl::选择框_加宽, ctl::选择框_不显示,
-                                  ctl::选择框_显示位数, ctl::按钮_复制, ctl::按钮_保存};
+const std::string_view kQueueable[] = {ctl::按钮_复制,   ctl::按钮_保存,     ctl::按钮_制表,
+                                       ctl::单选框1,     ctl::单选框2,       ctl::单选框3,
+                                       ctl::选择框_加宽, ctl::选择框_不显示, ctl::选择框_显示位数,
+                                       ctl::按钮_复制,   ctl::按钮_保存};
 
 class StormTest : public WindowTest {
  protected:
@@ -201,16 +202,17 @@ class StormTest : public WindowTest {
   }
 
   QWidget* RandomEditBox() {
-    static const std::string_view kBoxes[] = {ctl::编辑框_地址,   ctl::编辑框_地址, ctl::编辑框_列间距, ctl::编辑框_地址数,
-                                   ctl::编辑框_列,     ctl::编辑框_0,    ctl::编辑框_1,      ctl::编辑框_十进制,
-                                   ctl::编辑框_二进制, ctl::编辑框1};
+    static const std::string_view kBoxes[] = {
+        ctl::编辑框_地址, ctl::编辑框_地址, ctl::编辑框_列间距, ctl::编辑框_地址数, ctl::编辑框_列,
+        ctl::编辑框_0,    ctl::编辑框_1,    ctl::编辑框_十进制, ctl::编辑框_二进制, ctl::编辑框1};
     return W(kBoxes[Pick(std::size(kBoxes))]);
   }
 
   QAbstractButton* RandomButton() {
     static const std::string_view kButtons[] = {
-        ctl::按钮_制表, ctl::按钮_复制, ctl::按钮_保存,   ctl::按钮_十转二,   ctl::按钮_二转十,    ctl::单选框1,
-        ctl::单选框2,   ctl::单选框3,   ctl::选择框_加宽, ctl::选择框_不显示, ctl::选择框_显示位数};
+        ctl::按钮_制表,   ctl::按钮_复制,     ctl::按钮_保存,      ctl::按钮_十转二,
+        ctl::按钮_二转十, ctl::单选框1,       ctl::单选框2,        ctl::单选框3,
+        ctl::选择框_加宽, ctl::选择框_不显示, ctl::选择框_显示位数};
     if (Pick(3) == 0) {
       const auto lever = tk().FindByTag(1 + Pick(8));
       return lever ? qobject_cast<QAbstractButton*>(window().Widget(*lever)) : nullptr;
@@ -309,7 +311,8 @@ class StormTest : public WindowTest {
     }
     ASSERT_EQ(W<window::Canvas>(ctl::画板2)->Image(), expected) << "read-out for " << sum;
     ASSERT_EQ(W(ctl::编辑框_0)->isEnabled(), !W<QAbstractButton>(ctl::选择框_不显示)->isChecked());
-    ASSERT_EQ(W(ctl::编辑框_1)->isEnabled(), !W<QAbstractButton>(ctl::选择框_显示位数)->isChecked());
+    ASSERT_EQ(W(ctl::编辑框_1)->isEnabled(),
+              !W<QAbstractButton>(ctl::选择框_显示位数)->isChecked());
     // Every box holds only what GBK holds, after a paste above all.
     for (auto* box : window().frame()->findChildren<QLineEdit*>()) {
       ASSERT_TRUE(window().Holds(box->text())) << box->objectName().toStdString();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "table/generator.h"
+#include "tests/gbk.h"
 #include "tests/initial_settings.h"
 
 namespace quorbit::table {
@@ -14,12 +15,14 @@ namespace {
 
 using text::Text;
 
+using testing::Gbk;
+
 // Expected lines are written with "," standing for the ideographic comma "、".
-Text Gbk(std::string_view line) {
+Text Line(std::string_view line) {
   Text out;
   for (const char c : line) {
     if (c == ',') {
-      out += "\xA1\xA2";  // "、"
+      out += Gbk("、");
     } else {
       out += c;
     }
@@ -295,7 +298,7 @@ TEST(TableGeneratorTest, ProducesTheTablesLineByLine) {
     for (const auto& [number, expected] : c.chosen) {
       const int index = number > 0 ? number - 1 : static_cast<int>(table.lines.size()) + number;
       ASSERT_TRUE(index >= 0 && index < static_cast<int>(table.lines.size())) << "line " << number;
-      EXPECT_EQ(WithoutCrLf(table.lines[index]), Gbk(expected)) << "line " << number;
+      EXPECT_EQ(WithoutCrLf(table.lines[index]), Line(expected)) << "line " << number;
     }
   }
 }
@@ -374,7 +377,7 @@ TEST(TableGeneratorTest, PlannedSizeMatchesTheGeneratedTable) {
                                     "-3", "0.5", "10.5", "4294967299", "999", "-1e3"};
   const std::vector<Text> columns = {"1",   "2",  "4",  "5",  "7",          "5.5",
                                      "0.5", "-5", "13", "40", "4294967298", "-4294967294"};
-  const std::vector<Text> symbols = {"", "0", "1", "_", "OFF", "\xA1\xF0"};  // "○"
+  const std::vector<Text> symbols = {"", "0", "1", "_", "OFF", Gbk("○")};
   std::mt19937 random(20240611);
   const auto pick = [&](const std::vector<Text>& from) {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];

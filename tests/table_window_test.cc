@@ -28,15 +28,17 @@
 #include <string>
 #include <vector>
 
-#include "window/controls.h"
 #include "table/generator.h"
 #include "tests/gui_support.h"
 #include "tests/initial_settings.h"
+#include "window/controls.h"
 
 // Failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';
 }
+
+#include "tests/gbk.h"
 
 namespace quorbit::testing {
 namespace {
@@ -287,8 +289,8 @@ TEST_F(TableWindowTest, TableFollowsTheSettingsTypedAndClicked) {
          Enter(ctl::编辑框_1, QStringLiteral("文"));
        },
        [](TableSettings& s) {
-         s.off_symbol = "\xD6\xD0";  // "中"
-         s.on_symbol = "\xCE\xC4";   // "文"
+         s.off_symbol = Gbk("中");
+         s.on_symbol = Gbk("文");
        }},
       {"empty symbols",
        [&] {
@@ -812,6 +814,7 @@ TEST_F(TableWindowTest, TableBoxRefusesPastesItCannotHoldAndSaysWhy) {
   const QString path = dir_.filePath(QStringLiteral("euro.txt"));
   ChooseInDialog(path);
   Save();
+  // The bytes themselves are what is checked: "€" is 80, "中" D6 D0 in code page 936.
   EXPECT_EQ(FileBytes(path), QByteArray("A\x80"
                                         "B\xD6\xD0"
                                         "C"));

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/gbk.h"
 #include "text/rules.h"
 
 namespace quorbit::text {
 namespace {
+
+using testing::Gbk;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -40,14 +43,13 @@ TEST(FullWidthToAscii, Table) {
   const std::vector<Row> rows = {
       {"empty text", "", ""},
       {"ASCII is copied", "a1 -.", "a1 -."},
-      {"full-width digits", "\xA3\xB1\xA3\xB2\xA3\xB3", "123"},           // "１２３"
-      {"full-width signs and point", "\xA3\xAB\xA3\xAD\xA3\xAE", "+-."},  // "＋－．"
-      {"first and last full-width forms", "\xA3\xA1\xA3\xFE", "!~"},      // "！￣"
-      {"ideographic space", "\xA1\xA1", " "},                             // "　"
-      {"wave dash", "\xA1\xAB", "~"},                                     // "～"
-      {"stars", "\xA1\xEE\xA1\xEF", "**"},                                // "☆★"
-      {"other Chinese characters are kept whole", "\xD6\xD0\xA1\xA3",
-       "\xD6\xD0\xA1\xA3"},  // "中。"
+      {"full-width digits", Gbk("１２３"), "123"},
+      {"full-width signs and point", Gbk("＋－．"), "+-."},
+      {"first and last full-width forms", Gbk("！￣"), "!~"},
+      {"ideographic space", Gbk("　"), " "},
+      {"wave dash", Gbk("～"), "~"},
+      {"stars", Gbk("☆★"), "**"},
+      {"other Chinese characters are kept whole", Gbk("中。"), Gbk("中。")},
       {"A3 with a trail below A1 is kept whole", "\xA3\xA0", "\xA3\xA0"},
       {"a lead byte takes an ASCII trail with it", "\xD6\x35", "\xD6\x35"},    // lead byte, "5"
       {"a lone trail byte starts a character too", "\xD0\x35x", "\xD0\x35x"},  // trail byte, "5x"
@@ -73,10 +75,10 @@ TEST(TextToInt, Table) {
       {"plus sign", "+13", 13},
       {"stops at a letter", "13abc", 13},
       {"stops at a point", "13.9", 13},
-      {"full-width digits", "\xA3\xB1\xA3\xB3", 13},                          // "１３"
-      {"full-width 123", "\xA3\xB1\xA3\xB2\xA3\xB3", 123},                    // "１２３"
-      {"ideographic space then full-width", "\xA1\xA1\xA3\xB1\xA3\xB3", 13},  // "　１３"
-      {"full-width plus", "\xA3\xAB\xA3\xB1\xA3\xB3", 13},                    // "＋１３"
+      {"full-width digits", Gbk("１３"), 13},
+      {"full-width 123", Gbk("１２３"), 123},
+      {"ideographic space then full-width", Gbk("　１３"), 13},
+      {"full-width plus", Gbk("＋１３"), 13},
       {"stops at a space inside", "1 3", 1},
       {"no exponent", "1e3", 1},
       {"empty", "", 0},
@@ -86,7 +88,7 @@ TEST(TextToInt, Table) {
       {"space after the sign", "- 5", 0},
       {"hexadecimal is not read", "0x1F", 0},
       {"negative", "-5", -5},
-      {"full-width negative", "\xA3\xAD\xA3\xB5", -5},  // "－５"
+      {"full-width negative", Gbk("－５"), -5},
       {"largest integer", "2147483647", 2147483647},
       {"2^31 wraps", "2147483648", std::numeric_limits<std::int32_t>::min()},
       {"smallest integer", "-2147483648", std::numeric_limits<std::int32_t>::min()},
@@ -95,8 +97,8 @@ TEST(TextToInt, Table) {
       {"2^32 wraps to 0", "4294967296", 0},
       {"eleven nines wrap digit by digit", "99999999999", 1215752191},
       {"leading zeros", "0000000000000000000000042", 42},
-      {"stops at a Chinese character", "13\xD6\xD0", 13},    // "13中"
-      {"a Chinese character first", "\xD6\xD0\x31\x33", 0},  // "中13"
+      {"stops at a Chinese character", Gbk("13中"), 13},
+      {"a Chinese character first", Gbk("中13"), 0},
       {"lone lead byte", "\xD6", 0},
       {"lone trail byte", "\xD0", 0},
       {"lone trail byte before a digit", "\xD0\x35", 0},  // trail byte, "5"
@@ -143,10 +145,10 @@ TEST(TextToReal, Table) {
       {"letter and minus without digits", "1d-", 1.0},
       {"letter then another letter", "1ex", 1.0},
       {"no mantissa before the letter", "d3", 0.0},
-      {"full-width digit", "\xA3\xB3", 3.0},                               // "３"
-      {"full-width point", "\xA3\xB2\xA3\xAE\xA3\xB5", 2.5},               // "２．５"
-      {"full-width exponent letter", "\xA3\xB1\xA3\xE5\xA3\xB3", 1000.0},  // "１ｅ３"
-      {"ideographic space", "\xA1\xA1\xA3\xB3", 3.0},                      // "　３"
+      {"full-width digit", Gbk("３"), 3.0},
+      {"full-width point", Gbk("２．５"), 2.5},
+      {"full-width exponent letter", Gbk("１ｅ３"), 1000.0},
+      {"ideographic space", Gbk("　３"), 3.0},
       {"empty", "", 0.0},
       {"letters", "abc", 0.0},
       {"point alone", ".", 0.0},
@@ -437,8 +439,8 @@ TEST(TextLength, Table) {
   };
   const std::vector<Row> rows = {
       {"ASCII", "abc", 3},
-      {"two Chinese characters", "\xD6\xD0\xCE\xC4", 4},  // "中文"
-      {"mixed", "\xD6\xD0\x31", 3},                       // "中1"
+      {"two Chinese characters", Gbk("中文"), 4},
+      {"mixed", Gbk("中1"), 3},
       {"empty", "", 0},
   };
   for (const Row& row : rows) {
@@ -465,7 +467,7 @@ TEST(TextMid, Table) {
       {"one byte", "abc", 2, 1, "b"},
       {"zero count", "abc", 1, 0, ""},
       {"negative count", "abc", 1, -1, ""},
-      {"cuts a Chinese character", "\xD6\xD0\x31", 2, 1, "\xD0"},  // "中1"
+      {"cuts a Chinese character", Gbk("中1"), 2, 1, "\xD0"},
       {"empty text", "", 1, 1, ""},
       {"smallest start", "abc", kMin, 1, ""},
       {"largest start", "abc", kMax, 1, ""},
@@ -479,7 +481,7 @@ TEST(TextMid, Table) {
 }
 
 TEST(TextMid, ACutCharacterNeverReadsAsDigitOrSpace) {
-  const std::string text = "\xD6\xD0\x31";  // "中1"
+  const std::string text = Gbk("中1");
   EXPECT_EQ(TextToInt(TextMid(text, 1, 1)), 0);
   EXPECT_EQ(TextToInt(TextMid(text, 2, 1)), 0);
   EXPECT_FALSE(TextEquals(TextMid(text, 1, 1), " "));
@@ -497,7 +499,7 @@ TEST(TextConcat, Table) {
       {"empty texts add nothing", TextConcat({"", " ", ""}), " "},
       {"in argument order", TextConcat({"a", "b", "c"}), "abc"},
       {"all empty", TextConcat({"", ""}), ""},
-      {"Chinese", TextConcat({"\xD6\xD0", "1"}), "\xD6\xD0\x31"},  // "中" "1"
+      {"Chinese", TextConcat({Gbk("中"), "1"}), Gbk("中1")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -515,7 +517,7 @@ TEST(TextEquals, Table) {
   const std::vector<Row> rows = {
       {"same bytes", "abc", "abc", true},
       {"both empty", "", "", true},
-      {"full-width differs from ASCII", "\xA3\xB1", "1", false},  // "１"
+      {"full-width differs from ASCII", Gbk("１"), "1", false},
       {"no trimming", " 1", "1", false},
       {"case-sensitive", "a", "A", false},
       {"prefix", "ab", "abc", false},
@@ -528,7 +530,7 @@ TEST(TextEquals, Table) {
 
 TEST(TextToBytes, Table) {
   EXPECT_EQ(TextToBytes(""), ByteSet{});
-  EXPECT_EQ(TextToBytes("a\xD6\xD0"), (ByteSet{0x61, 0xD6, 0xD0}));  // "a中"
+  EXPECT_EQ(TextToBytes(Gbk("a中")), (ByteSet{0x61, 0xD6, 0xD0}));
 }
 
 TEST(BytesEqual, Table) {

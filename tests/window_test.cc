@@ -14,10 +14,11 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "tests/gbk.h"
+#include "tests/gui_support.h"
 #include "window/controls.h"
 #include "window/layout.h"
 #include "window/widgets.h"
-#include "tests/gui_support.h"
 
 namespace quorbit::testing {
 namespace {
@@ -48,9 +49,10 @@ TEST_F(WindowTest, StartsWithTheInitialTextsAndNothingChosen) {
   const struct {
     std::string_view name;
     const char* text;
-  } boxes[] = {{ctl::编辑框_列间距, "3"}, {ctl::编辑框_地址数, "255"}, {ctl::编辑框_列, "5"},
-               {ctl::编辑框_0, "0"},      {ctl::编辑框_1, "1"},        {ctl::编辑框_地址, ""},
-               {ctl::编辑框_十进制, ""},  {ctl::编辑框_二进制, ""},    {ctl::编辑框_倒序二进制, ""}};
+  } boxes[] = {
+      {ctl::编辑框_列间距, "3"}, {ctl::编辑框_地址数, "255"}, {ctl::编辑框_列, "5"},
+      {ctl::编辑框_0, "0"},      {ctl::编辑框_1, "1"},        {ctl::编辑框_地址, ""},
+      {ctl::编辑框_十进制, ""},  {ctl::编辑框_二进制, ""},    {ctl::编辑框_倒序二进制, ""}};
   for (const auto& box : boxes) {
     EXPECT_EQ(W<QLineEdit>(box.name)->text(), QString::fromUtf8(box.text)) << box.name;
     EXPECT_TRUE(W(box.name)->isEnabled()) << box.name;
@@ -67,7 +69,7 @@ TEST_F(WindowTest, StartsWithTheInitialTextsAndNothingChosen) {
 TEST_F(WindowTest, IntroductionTextIsExactAndShownFromItsTop) {
   const Text intro = tk().GetText(tk().Find(ctl::编辑框1));
   EXPECT_EQ(intro.size(), 573u);
-  EXPECT_EQ(intro.substr(0, 15), "           \xBC\xF2\xBD\xE9");  // "简介"
+  EXPECT_EQ(intro.substr(0, 15), Gbk("           简介"));
   EXPECT_EQ(intro.substr(intro.size() - 3), "\r\n ");
   auto* box = W<QPlainTextEdit>(ctl::编辑框1);
   EXPECT_EQ(box->verticalScrollBar()->value(), 0);
@@ -118,7 +120,8 @@ bool FramedInSilver(QWidget* widget, bool top = true) {
 }
 
 TEST_F(WindowTest, StandardControlsHaveOnePixelSilverFrames) {
-  for (const std::string_view name : {ctl::按钮_复制, ctl::按钮_十转二, ctl::编辑框_列, ctl::编辑框_地址, ctl::编辑框1}) {
+  for (const std::string_view name :
+       {ctl::按钮_复制, ctl::按钮_十转二, ctl::编辑框_列, ctl::编辑框_地址, ctl::编辑框1}) {
     EXPECT_TRUE(FramedInSilver(W(name))) << name;
   }
   EXPECT_TRUE(FramedInSilver(W(ctl::分组框2), false));

@@ -186,7 +186,8 @@ MainWindowImpl::MainWindowImpl(std::span<const window::Binding> bindings) : tool
   frame_->setWindowTitle(QStringLiteral("Quorbit v1.4"));
   QIcon icon;
   for (const char* size : kIconSizes) {
-    icon.addPixmap(QPixmap::fromImage(window::DecodePicture(Picture(std::string("AppIcon") + size))));
+    icon.addPixmap(
+        QPixmap::fromImage(window::DecodePicture(Picture(std::string("AppIcon") + size))));
   }
   frame_->setWindowIcon(icon);
   QPalette palette = frame_->palette();
@@ -468,10 +469,10 @@ void MainWindowImpl::Build(const Row& row) {
       break;
     case Kind::kCanvas: {
       auto* canvas = new window::Canvas(parent,
-                                     row.picture_mode == window::PictureMode::kCentredFit
-                                         ? window::Canvas::Mode::kCentredFit
-                                         : window::Canvas::Mode::kTopLeft,
-                                     row.framed);
+                                        row.picture_mode == window::PictureMode::kCentredFit
+                                            ? window::Canvas::Mode::kCentredFit
+                                            : window::Canvas::Mode::kTopLeft,
+                                        row.framed);
       canvas->setGeometry(row.left, row.top, row.width, row.height);
       canvas->SetBackground(Picture(row.picture));
       widget = canvas;

@@ -26,6 +26,10 @@ QByteArray ToQt(const ByteSet& bytes) {
 
 ByteSet FromQt(const QByteArray& bytes) { return ByteSet(bytes.begin(), bytes.end()); }
 
+QString FromUtf8(UiText text) {
+  return QString::fromUtf8(text.utf8().data(), static_cast<qsizetype>(text.utf8().size()));
+}
+
 // The multi-line box holds paragraphs; its texts hold CR LF between lines.
 QString ToParagraphs(QString text) {
   return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -152,17 +156,17 @@ void Toolkit::RepaintNow(Control control) { window_.As<QWidget>(control)->repain
 void Toolkit::CanvasBlockCopy(Control source, int source_left, int source_top, int width,
                               int height, Control target, int target_left, int target_top) {
   window_.As<window::Canvas>(target)->CopyFrom(*window_.As<window::Canvas>(source),
-                                            QRect(source_left, source_top, width, height),
-                                            QPoint(target_left, target_top));
+                                               QRect(source_left, source_top, width, height),
+                                               QPoint(target_left, target_top));
 }
 
-void Toolkit::MessageBox(const Text& text, const Text& title, Icon icon) {
-  window_.ShowMessage(window_.Decode(text), window_.Decode(title),
+void Toolkit::MessageBox(UiText text, UiText title, Icon icon) {
+  window_.ShowMessage(FromUtf8(text), FromUtf8(title),
                       icon == Icon::kInformation ? QMessageBox::Information : QMessageBox::NoIcon);
 }
 
-void Toolkit::SetDialogFilter(Control dialog, const Text& filter) {
-  window_.As<window::SaveDialogComponent>(dialog)->filter = window_.Decode(filter);
+void Toolkit::SetDialogFilter(Control dialog, UiText filter) {
+  window_.As<window::SaveDialogComponent>(dialog)->filter = FromUtf8(filter);
 }
 
 bool Toolkit::ShowSaveDialog(Control dialog) {

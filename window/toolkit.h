@@ -30,6 +30,17 @@ struct Control {
 
 enum class Icon { kNone, kInformation };
 
+// A fixed text of the user interface (a message, a title, a dialog's filter), written as a
+// UTF-8 literal where it is used. Its own type, so that a GBK Text cannot be passed for one.
+class UiText {
+ public:
+  explicit constexpr UiText(std::string_view utf8) : utf8_(utf8) {}
+  constexpr std::string_view utf8() const { return utf8_; }
+
+ private:
+  std::string_view utf8_;
+};
+
 // A path as the file system spells it (UTF-8 here). It is never shown or computed with,
 // only handed from the save dialog to WriteFile, so no character of it can be lost.
 using FilePath = std::string;
@@ -81,11 +92,11 @@ class Toolkit {
                        Control target, int target_left, int target_top);
 
   // Modal for the application, one OK button; returns when closed.
-  void MessageBox(const Text& text, const Text& title, Icon icon);
+  void MessageBox(UiText text, UiText title, Icon icon);
 
   // The save dialog: filter as "name|pattern|name|pattern"; true for OK. The chosen path is
   // kept as the dialog's file name and offered again next time.
-  void SetDialogFilter(Control dialog, const Text& filter);
+  void SetDialogFilter(Control dialog, UiText filter);
   bool ShowSaveDialog(Control dialog);
   FilePath DialogFileName(Control dialog) const;
 
