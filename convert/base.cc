@@ -11,15 +11,13 @@ using text::RealToInt;
 using text::Text;
 
 BinaryTexts DecimalToBinary(std::string_view decimal_text) {
-  const std::int32_t n = text::TextToInt(decimal_text);
-  // The digits least significant first; a divisor of 2 always gives a value.
-  std::vector<Text> digits;
-  digits.reserve(32);  // at most 32 for a 32-bit value
-  digits.push_back(IntToText(RealToInt(*text::RealMod(IntToReal(n), 2.0))));
-  std::int32_t x = RealToInt(*text::RealIntDiv(IntToReal(n), 2.0));
-  while (x >= 1) {
-    digits.push_back(IntToText(RealToInt(*text::RealMod(IntToReal(x), 2.0))));
-    x = RealToInt(*text::RealIntDiv(IntToReal(x), 2.0));
+  // The digits least significant first; the first of an odd negative value is "-1".
+  const Text lsb_first = text::BinaryDigits(text::TextToInt(decimal_text));
+  std::vector<std::string_view> digits;
+  for (std::size_t i = 0; i < lsb_first.size(); ++i) {
+    const std::size_t length = lsb_first[i] == '-' ? 2 : 1;
+    digits.push_back(std::string_view(lsb_first).substr(i, length));
+    i += length - 1;
   }
 
   // The same texts as prepending each digit to 编辑框_二进制 and appending it to
@@ -31,7 +29,7 @@ BinaryTexts DecimalToBinary(std::string_view decimal_text) {
     if (it != digits.rbegin()) out.binary.push_back(' ');
     out.binary.append(*it);
   }
-  for (const Text& digit : digits) {
+  for (const std::string_view digit : digits) {
     out.reversed.append(digit);
     out.reversed.push_back(' ');
   }

@@ -1,7 +1,7 @@
 #include "convert/handlers.h"
 
-#include "window/controls.h"
 #include "convert/base.h"
+#include "window/controls.h"
 
 namespace quorbit::convert {
 

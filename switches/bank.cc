@@ -14,20 +14,6 @@ constexpr std::string_view kOffPicture = "LeverOffPicture";
 constexpr UiText kOutOfRange("请输入 1—255 之间的数。");
 constexpr UiText kNote("提示！");
 
-double Mod2(double value) { return *RealMod(value, 2.0); }
-double IntDiv2(double value) { return *RealIntDiv(value, 2.0); }
-
-// The binary digits of a, least significant first: 6 gives "011".
-Text BitsText(std::int32_t a) {
-  Text bits = IntToText(RealToInt(Mod2(IntToReal(a))));
-  std::int32_t h = RealToInt(IntDiv2(IntToReal(a)));
-  while (h >= 1) {
-    bits = TextConcat({bits, IntToText(RealToInt(Mod2(IntToReal(h))))});
-    h = RealToInt(IntDiv2(IntToReal(h)));
-  }
-  return bits;
-}
-
 }  // namespace
 
 void BuildSwitchBank(Toolkit& tk) {
@@ -54,7 +40,7 @@ void ApplyAddressText(Toolkit& tk) {
     tk.MessageBox(kOutOfRange, kNote, Icon::kInformation);
     return;
   }
-  const Text bits = BitsText(a);
+  const Text bits = BinaryDigits(a);
   const ByteSet on = tk.Picture(kOnPicture);
   const ByteSet off = tk.Picture(kOffPicture);
   for (std::int32_t i = 1; i <= 8; ++i) {

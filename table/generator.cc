@@ -58,15 +58,11 @@ std::int64_t DecimalBytes(std::int32_t value) {
   return bytes;
 }
 
-// The base-2 digits of the address, least significant first, at least eight of them. Integer
-// remainder and quotient by 2 equal the real ones here, which are exact for 32-bit values; an
-// odd negative address starts with "-1" and stops there, as the real remainder gives.
+// The base-2 digits of the address, least significant first, at least eight of them; an odd
+// negative address gives "-1" and stops there.
 void BuildBitPattern(std::int32_t address, std::string& pattern) {
   pattern.clear();
-  pattern += IntToText(address % 2);
-  for (std::int32_t t = address / 2; t >= 1; t /= 2) {
-    pattern += static_cast<char>('0' + t % 2);
-  }
+  text::AppendBinaryDigits(address, pattern);
   if (pattern.size() < kMinPatternLength) {
     pattern.append(kMinPatternLength - pattern.size(), '0');
   }

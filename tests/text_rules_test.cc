@@ -564,5 +564,95 @@ TEST(IntegerRoundTrip, ThroughTextAndThroughReal) {
   }
 }
 
+// The binary digits as the tools once spelled them, each on its own: with the real-number
+// rules (the simulator and the converter), and with integer arithmetic (the table).
+Text RealSpelledDigits(std::int32_t a) {
+  Text bits = IntToText(RealToInt(*RealMod(IntToReal(a), 2.0)));
+  for (std::int32_t h = RealToInt(*RealIntDiv(IntToReal(a), 2.0)); h >= 1;
+       h = RealToInt(*RealIntDiv(IntToReal(h), 2.0))) {
+    bits = TextConcat({bits, IntToText(RealToInt(*RealMod(IntToReal(h), 2.0)))});
+  }
+  return bits;
+}
+
+Text IntegerSpelledDigits(std::int32_t a) {
+  Text bits = IntToText(a % 2);
+  for (std::int32_t t = a / 2; t >= 1; t /= 2) bits += static_cast<char>('0' + t % 2);
+  return bits;
+}
+
+TEST(BinaryDigits, Table) {
+  const struct {
+    std::int32_t value;
+    const char* digits;
+  } rows[] = {
+      {0, "0"},
+      {1, "1"},
+      {2, "01"},
+      {6, "011"},
+      {255, "11111111"},
+      {-1, "-1"},
+      {-2, "0"},
+      {-5, "-1"},
+      {256, "000000001"},
+      {std::numeric_limits<std::int32_t>::max(), "1111111111111111111111111111111"},
+      {std::numeric_limits<std::int32_t>::min(), "0"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(BinaryDigits(row.value), row.digits) << row.value;
+  Text appended = "T";
+  AppendBinaryDigits(6, appended);
+  EXPECT_EQ(appended, "T011");
+}
+
+// One function serves the simulator, the converter and the table: it must agree with each
+// old spelling on every 32-bit value. The edges of the range and of every power of two, then
+// a million random values.
+TEST(BinaryDigits, AgreesWithBothOldSpellings) {
+  std::vector<std::int32_t> values;
+  for (int bit = 0; bit < 32; ++bit) {
+    const auto power = static_cast<std::int32_t>(std::uint32_t{1} << bit);
+    for (const std::int32_t delta : {-1, 0, 1}) {
+      values.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(power) + delta));
+      values.push_back(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(power) + delta));
+    }
+  }
+  std::mt19937 random(20261212);
+  for (int i = 0; i < 1'000'000; ++i) values.push_back(static_cast<std::int32_t>(random()));
+  for (const std::int32_t x : values) {
+    const Text digits = BinaryDigits(x);
+    ASSERT_EQ(digits, RealSpelledDigits(x)) << x;
+    ASSERT_EQ(digits, IntegerSpelledDigits(x)) << x;
+  }
+}
+
+TEST(NormalisedInteger, Table) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* normalised;
+  } rows[] = {
+      {"a plain number stays", "12", "12"},
+      {"leading zeros go", "007", "7"},
+      {"zero becomes empty", "0", ""},
+      {"minus zero becomes empty", "-0", ""},
+      {"a minus alone becomes empty", "-", ""},
+      {"empty stays empty", "", ""},
+      {"letters become empty", "abc", ""},
+      {"trailing letters go", "12abc", "12"},
+      {"white space and plus go", " \t+42", "42"},
+      {"negative stays", "-42", "-42"},
+      {"held at the top, not wrapped", "4294967301", "2147483647"},
+      {"held at the bottom", "-4294967301", "-2147483648"},
+      {"the smallest integer is kept", "-2147483648", "-2147483648"},
+      {"a very long number is held", "99999999999999999999999999999", "2147483647"},
+      {"full-width digits are no number here", Gbk("１"), ""},
+      {"a Chinese character ends it", "5\xD6\xD0", "5"},  // "5中"
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(NormalisedInteger(row.text), row.normalised);
+  }
+}
+
 }  // namespace
 }  // namespace quorbit::text

@@ -1,5 +1,6 @@
 #include "text/rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -286,5 +287,35 @@ ByteSet TextToBytes(std::string_view text) {
 }
 
 bool BytesEqual(const ByteSet& a, const ByteSet& b) { return a == b; }
+
+void AppendBinaryDigits(std::int32_t value, Text& out) {
+  // C++'s remainder and quotient by 2 are the real ones here: both exact for 32-bit values,
+  // the remainder with the sign of the dividend, the quotient truncated toward zero.
+  out += IntToText(value % 2);
+  for (std::int32_t rest = value / 2; rest >= 1; rest /= 2)
+    out += static_cast<char>('0' + rest % 2);
+}
+
+Text BinaryDigits(std::int32_t value) {
+  Text digits;
+  AppendBinaryDigits(value, digits);
+  return digits;
+}
+
+Text NormalisedInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Past 2^31 the magnitude only needs to stay past it.
+  std::int64_t magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    magnitude = std::min<std::int64_t>(magnitude * 10 + (text[i] - '0'), std::int64_t{1} << 31);
+  }
+  const std::int64_t value = std::clamp<std::int64_t>(negative ? -magnitude : magnitude,
+                                                      std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max());
+  return value == 0 ? Text() : std::to_string(value);
+}
 
 }  // namespace quorbit::text

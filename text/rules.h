@@ -66,4 +66,16 @@ ByteSet TextToBytes(std::string_view text);
 
 bool BytesEqual(const ByteSet& a, const ByteSet& b);
 
+// The binary digits of a value, least significant first ("011" for 6, "0" for 0), as the
+// real-number rules give them: the remainder by 2 is a digit, the quotient truncated toward
+// zero goes on while it is 1 or more. So an odd negative value gives "-1" and an even one
+// "0". Appended to `out`, which the table reuses for every cell.
+void AppendBinaryDigits(std::int32_t value, Text& out);
+Text BinaryDigits(std::int32_t value);
+
+// The integer box's rewrite when the user leaves it: the plain decimal of the integer its
+// ASCII text spells (white space, one sign, digits; anything after them is dropped), held at
+// the 32-bit limits rather than wrapped; zero, and no number at all, as the empty text.
+Text NormalisedInteger(std::string_view text);
+
 }  // namespace quorbit::text

@@ -73,28 +73,11 @@ QFont FontFor(const Row& row) {
   return font;
 }
 
-// The integer box's rewrite when the user leaves it: the plain decimal of the integer its
-// ASCII text spells, held at the 32-bit limits, zero as the empty text.
-QString NormalisedInteger(const QString& text) {
-  qsizetype i = 0;
-  while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-  long long value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    value = std::min(value * 10 + (text[i].unicode() - u'0'), 1LL << 31);
-  }
-  if (negative) value = -value;
-  value = std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
-                                std::numeric_limits<std::int32_t>::max());
-  return value == 0 ? QString() : QString::number(value);
-}
-
 // From the keyboard the integer box takes only digits and the minus sign; pasting is free.
 // Leaving it rewrites the text, but not when the focus goes to one of our own modal boxes.
 class IntegerBoxFilter : public QObject {
  public:
-  using QObject::QObject;
+  IntegerBoxFilter(QObject* parent, MainWindowImpl& window) : QObject(parent), window_(window) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -116,12 +99,16 @@ class IntegerBoxFilter : public QObject {
           reason == Qt::ActiveWindowFocusReason && active != nullptr && active != box->window();
       const bool to_modal = QApplication::activeModalWidget() != nullptr;
       if (reason != Qt::PopupFocusReason && !to_modal && !to_own_window) {
-        const QString normalised = NormalisedInteger(box->text());
+        const QString normalised =
+            window_.Decode(text::NormalisedInteger(window_.Encode(box->text())));
         if (normalised != box->text()) box->setText(normalised);
       }
     }
     return false;
   }
+
+ private:
+  MainWindowImpl& window_;
 };
 
 qsizetype LongestLine(QStringView text) {
@@ -389,7 +376,7 @@ void MainWindowImpl::Build(const Row& row) {
         ShowMessage(refusal, QStringLiteral("提示"), QMessageBox::NoIcon);
         return false;
       };
-      if (row.integer_input) box->installEventFilter(new IntegerBoxFilter(box));
+      if (row.integer_input) box->installEventFilter(new IntegerBoxFilter(box, *this));
       widget = box;
       break;
     }
@@ -500,8 +487,9 @@ void MainWindowImpl::Build(const Row& row) {
 
 void MainWindowImpl::Connect(Control control) {
   QObject* object = Object(control);
-  if (auto* title = dynamic_cast<window::TitleLabel*>(object); title != nullptr) {
-    title->on_press = [this, control] { Raise(control, Event::kLeftPressed); };
+  if (auto* title = qobject_cast<window::TitleLabel*>(object); title != nullptr) {
+    QObject::connect(title, &window::TitleLabel::pressed, frame_,
+                     [this, control] { Raise(control, Event::kLeftPressed); });
   } else if (auto* button = qobject_cast<QAbstractButton*>(object); button != nullptr) {
     QObject::connect(button, &QAbstractButton::clicked, frame_,
                      [this, control] { Raise(control, Event::kClicked); });

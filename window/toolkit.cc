@@ -91,13 +91,9 @@ void Toolkit::SetChecked(Control control, bool checked) {
   window_.As<QAbstractButton>(control)->setChecked(checked);
 }
 
-bool Toolkit::Enabled(Control control) const { return window_.As<QWidget>(control)->isEnabled(); }
-
 void Toolkit::SetEnabled(Control control, bool enabled) {
   window_.As<QWidget>(control)->setEnabled(enabled);
 }
-
-bool Toolkit::Visible(Control control) const { return !window_.As<QWidget>(control)->isHidden(); }
 
 void Toolkit::SetVisible(Control control, bool visible) {
   window_.As<QWidget>(control)->setVisible(visible);

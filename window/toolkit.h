@@ -63,9 +63,7 @@ class Toolkit {
   void SetText(Control control, const Text& text);  // an edit box raises text-changed once
   bool Checked(Control control) const;
   void SetChecked(Control control, bool checked);  // raises no click
-  bool Enabled(Control control) const;
   void SetEnabled(Control control, bool enabled);
-  bool Visible(Control control) const;
   void SetVisible(Control control, bool visible);
   int Left(Control control) const;
   void SetLeft(Control control, int left);

@@ -107,8 +107,8 @@ void MainFrame::paintEvent(QPaintEvent*) {
 
 void TitleLabel::mousePressEvent(QMouseEvent* event) {
   // A double click arrives as its own event type and is left alone.
-  if (event->button() == Qt::LeftButton && on_press) {
-    on_press();
+  if (event->button() == Qt::LeftButton) {
+    emit pressed();
     event->accept();
     return;
   }

@@ -37,13 +37,15 @@ class MainFrame : public QWidget {
   QPixmap backdrop_;
 };
 
-// Draws only its text; the window shows through. A left press runs on_press.
+// Draws only its text; the window shows through. A left press emits `pressed`.
 class TitleLabel : public QLabel {
   Q_OBJECT
 
  public:
   explicit TitleLabel(QWidget* parent) : QLabel(parent) {}
-  std::function<void()> on_press;
+
+ signals:
+  void pressed();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
