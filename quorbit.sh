@@ -30,18 +30,17 @@ install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 }
 
-# configure DIR [cmake options...]: a full configure the first time, a quick cache check after.
-configure() {
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -G Ninja --log-level=WARNING "$@" >/dev/null
+# Every way the project is built is a preset of CMakePresets.json; configuring again is a
+# quick cache check.
+build() {
+  cmake --preset "$1" --log-level=WARNING >/dev/null
+  cmake --build --preset "$1"
 }
 
 case "${1:-}" in
   run)
     install_missing
-    configure build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORBIT_WERROR=OFF -DQUORBIT_TESTS=OFF -DQUORBIT_BENCH=OFF
-    cmake --build build/run --target quorbit -j2
+    build run
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "No display found: run it under a virtual X server with: xvfb-run -a build/run/quorbit"
       exit 1
@@ -50,21 +49,22 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    # The formatter's output is the style.
+    git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run --Werror
     # The optimised build, then the same suite under the address and UB sanitizers.
     for preset in default asan; do
-      cmake --preset "$preset" --log-level=WARNING >/dev/null
-      cmake --build --preset "$preset"
+      build "$preset"
       ctest --preset "$preset"
     done
     # The fuzz targets (clang, libFuzzer), each for a bounded time.
-    tests/fuzz/run.sh build/fuzz
+    build fuzz
+    ctest --preset fuzz
     ;;
   package)
     install_missing
-    configure build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORBIT_WERROR=OFF -DQUORBIT_TESTS=OFF -DQUORBIT_BENCH=OFF
-    cmake --build build/run --target quorbit -j2
-    (cd build/run && cpack -G DEB)
-    ls build/run/quorbit_*.deb
+    build package
+    (cd build/package && cpack -G DEB)
+    ls build/package/quorbit_*.deb
     ;;
   *)
     echo "usage: $0 run | test | package" >&2

@@ -9,11 +9,11 @@
 #include <array>
 
 #include "app/frame.h"
-#include "window/controls.h"
-#include "window/platform.h"
 #include "convert/handlers.h"
 #include "switches/bank.h"
 #include "table/handlers.h"
+#include "window/controls.h"
+#include "window/platform.h"
 
 static void InitPictures() { Q_INIT_RESOURCE(quorbit); }
 
@@ -45,7 +45,6 @@ constexpr std::array kBindings = {
     Binding{ctl::按钮_二转十,    Event::kClicked,     convert::BinaryToDecimalClicked},
 };
 // clang-format on
-
 
 }  // namespace
 

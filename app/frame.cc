@@ -1,8 +1,8 @@
 #include "app/frame.h"
 
+#include "switches/bank.h"
 #include "window/controls.h"
 #include "window/layout.h"
-#include "switches/bank.h"
 
 namespace quorbit::app {
 

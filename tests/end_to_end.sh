@@ -32,9 +32,11 @@ expect_at 163 123 "centred on a 1024x768 screen"
 geometry
 [ "$WIDTH" -eq 698 ] && [ "$HEIGHT" -eq 522 ] || fail "size ${WIDTH}x$HEIGHT, expected 698x522"
 [ "$(xdotool getwindowname "$window")" = "Quorbit v1.4" ] || fail "title"
-sleep 0.5
+wait_for_drawn
+focus_window "$window"
 
-# Drag by the title label: 60 right, 40 down.
+# Drag by the title label: 60 right, 40 down, at the pace of a hand (a drag has no signal
+# to wait for until it ends).
 xdotool mousemove 363 135 mousedown 1
 sleep 0.2
 for step in 1 2 3 4 5 6; do
@@ -50,6 +52,7 @@ sleep 0.1
 xdotool mousemove $((223 + 600)) $((163 + 60))
 sleep 0.1
 xdotool mouseup 1
+# That nothing moved can only be seen after a while.
 sleep 0.3
 geometry
 [ "$X" -eq 223 ] && [ "$Y" -eq 163 ] || fail "a press beside the title moved the window to $X,$Y"

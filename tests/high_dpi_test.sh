@@ -37,7 +37,7 @@ for factor in 1 1.5 2; do
   QT_SCALE_FACTOR=$factor "$binary" >"$work/app.log" 2>&1 &
   app_pid=$!
   wait_for_window
-  sleep 1
+  wait_for_drawn "$factor"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   want_w=$(awk -v f="$factor" 'BEGIN { printf "%d", 698 * f + 0.5 }')
   want_h=$(awk -v f="$factor" 'BEGIN { printf "%d", 522 * f + 0.5 }')

@@ -25,7 +25,8 @@ start_app() {
   "$binary" >"$work/app.log" 2>&1 &
   app_pid=$!
   wait_for_window
-  sleep 0.3
+  wait_for_drawn
+  focus_window "$window"
 }
 
 # wait_for_title TITLE: the id of a window of the program with that title, once it shows.
@@ -69,8 +70,10 @@ xdotool mousemove $copy click 1
 message=$(wait_for_title "提示")
 lines=$(xclip -o -selection clipboard | tr -d '\r' | wc -l)
 [ "$lines" -eq 100000 ] || fail "the clipboard holds $lines line ends, expected 100000"
-xdotool windowfocus --sync "$message" key Return
-sleep 0.3
+focus_window "$message"
+xdotool key Return
+wait_for_gone "提示"
+focus_window "$window"
 xdotool key Escape
 expect_exit_zero "copy during the generation"
 
@@ -79,14 +82,15 @@ start_app
 large_table_double_click
 xdotool mousemove $save click 1
 dialog=$(wait_for_title "另存为")
-sleep 0.5
-xdotool windowfocus --sync "$dialog" type "$work/table.txt"
+focus_window "$dialog"
+xdotool type "$work/table.txt"
 xdotool key Return
 for _ in $(seq 50); do [ -s "$work/table.txt" ] && break; sleep 0.1; done
 lines=$(tr -d '\r' <"$work/table.txt" | wc -l)
 [ "$lines" -eq 100000 ] || fail "the saved file holds $lines line ends, expected 100000"
 head -c 40 "$work/table.txt" | grep -q "T1" || fail "the saved file does not start with the table"
-sleep 0.3
+wait_for_gone "另存为"
+focus_window "$window"
 xdotool key Escape
 expect_exit_zero "save during the generation"
 

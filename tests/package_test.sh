@@ -32,7 +32,8 @@ start_xvfb 1024x768
 PATH="$root/usr/bin:$PATH" quorbit >"$work/app.log" 2>&1 &
 app_pid=$!
 wait_for_window
-sleep 0.3
+wait_for_drawn
+focus_window "$window"
 xdotool mousemove 500 400 click 1
 xdotool key Escape
 wait_for_exit || fail "exit status $?"

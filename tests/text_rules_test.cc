@@ -646,7 +646,7 @@ TEST(NormalisedInteger, Table) {
       {"the smallest integer is kept", "-2147483648", "-2147483648"},
       {"a very long number is held", "99999999999999999999999999999", "2147483647"},
       {"full-width digits are no number here", Gbk("１"), ""},
-      {"a Chinese character ends it", "5\xD6\xD0", "5"},  // "5中"
+      {"a Chinese character ends it", Gbk("5中"), "5"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

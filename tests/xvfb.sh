@@ -45,6 +45,43 @@ wait_for_window() {
   fail "no window titled 'Quorbit v1.4'"
 }
 
+# focus_window ID: gives the window the keyboard focus (there is no window manager to do it)
+# and waits until the X server reports it there, so that keys sent next reach it.
+focus_window() {
+  local focus=""
+  for _ in $(seq 100); do
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    focus=$(xdotool getwindowfocus -f 2>/dev/null) || true
+    [ "$focus" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "window $1 never got the keyboard focus (it is with $focus)"
+}
+
+# wait_for_drawn [SCALE]: until the first frame of the window is on the screen: a point of the
+# body left of the groups shows the body colour.
+wait_for_drawn() {
+  local scale=${1:-1} x y pixel=""
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  x=$(awk -v s="$scale" -v left="$X" 'BEGIN { printf "%d", left + 10 * s }')
+  y=$(awk -v s="$scale" -v top="$Y" 'BEGIN { printf "%d", top + 300 * s }')
+  for _ in $(seq 200); do
+    pixel=$(import -window root -crop "1x1+$x+$y" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1) || true
+    [ "$pixel" = "#ECECEC" ] && return 0
+    sleep 0.05
+  done
+  fail "the window was never drawn (body pixel $pixel)"
+}
+
+# wait_for_gone TITLE: until no window with that title is left.
+wait_for_gone() {
+  for _ in $(seq 200); do
+    xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "the window titled '$1' stayed"
+}
+
 # wait_for_exit: the status of $app_pid once it has ended by itself.
 wait_for_exit() {
   for _ in $(seq 50); do

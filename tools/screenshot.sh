@@ -10,7 +10,7 @@ start_xvfb 1024x768
 "$binary" >"$work/app.log" 2>&1 &
 app_pid=$!
 wait_for_window
-sleep 1
+wait_for_drawn
 mkdir -p "$(dirname "$output")"
 # The window is centred on the 1024x768 screen.
 import -window root -crop 698x522+163+123 +repage -strip "$output"

@@ -322,7 +322,7 @@ void CheckHalfway(FuzzedDataProvider& in) {
     default:
       break;
   }
-  if (in.ConsumeBool()) number.insert(0, "-");
+  if (in.ConsumeBool()) number = "-" + number;
   CheckAgainstStrtod(number);
 }
 
