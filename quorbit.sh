@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set up, build and run Quorbit, or build and run every test.
 #   ./quorbit.sh run    install what is missing, build, start the program
 #   ./quorbit.sh test   install what is missing, build (warnings are errors), run every test

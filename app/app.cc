@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <array>
 
 #include "app/frame.h"
+#include "app/version.h"
 #include "convert/handlers.h"
 #include "switches/bank.h"
 #include "table/handlers.h"
@@ -51,6 +53,7 @@ constexpr std::array kBindings = {
 std::span<const window::Binding> Bindings() { return kBindings; }
 
 void SetUpApplication(QTranslator& qt_texts) {
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
   InitPictures();
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // "宋体" is SimSun where the system has it, else a Song-style CJK font.

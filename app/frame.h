@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's own behaviour: what happens when it is created, the title drag, the close
 // button and the two link buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quorbit: set field-bus device addresses with an eight-way DIP switch.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for start-up: a bare Qt window of the main window's size and place that shows
 // one line of Chinese text in the same CJK font, and nothing else.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the window is busy with very long texts, in the real window on Qt's offscreen
 // platform: an 8 MB line pasted into the table box or a converter box (refused, with its
 // message shown and closed), and a keystroke, or a repaint as the caret blinks, in a box that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time and resident memory of the real program against a bare Qt window that
 // shows one line of the same CJK font: both started as processes on an X server of their
 // own (Xvfb), timed from the start of the process to the first frame on the screen, which

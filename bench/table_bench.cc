@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a click on "生成编码表" takes in the real window, from the click until the handler
 // returns, and until the box has been painted once more: for the initial settings, for 65 535
 // addresses in one column, and for the largest tables of several shapes the bound accepts.

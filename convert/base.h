@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base converter's pure core: decimal text to binary digits and back, computed
 // with the text and number rules. The handlers read and write the three edit boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base converter's two buttons: they read the boxes, convert and write back.
 

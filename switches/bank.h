@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bank of eight switch levers and the address box that drives them. A lever's state is
 // its picture: it is ON exactly when its normal picture is the ON picture, byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three-digit seven-segment read-out: the sum of the ON levers, drawn by copying lit
 // digit blocks from a hidden canvas into the display canvas.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The code table: for every address from 1 up to a count, its label and its DIP-switch bit
 // pattern (switch 1 first), in columns ordered top to bottom. Pure; the handler reads the

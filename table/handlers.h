@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The handlers of the code-table group: generating the table into the table box, the three
 // style presets, the two option interlocks, and copying and saving the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base converter through the real window: type, click, read the boxes back.
 
 #include <QClipboard>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary on a real X server (Xvfb, no window manager), driven with xdotool as a
 # person would: the window opens centred, the title drags it, the rest of the band does not,
 # Escape ends the program with status 0.

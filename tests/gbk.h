@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GBK bytes for the tests, written as readable UTF-8: Gbk("中") is the two bytes D6 D0. The
 // C library's converter makes them, so the tests need no escapes and no Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tests share: the real main window on the offscreen platform, a way to
 // reach its controls by their layout names, and a watchdog that answers modal boxes so that

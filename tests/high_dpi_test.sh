@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window at the scale factors 1, 1.5 and 2: its size scales, and each chosen control
 # shows at its layout place scaled, with the same colours as at factor 1 (the mean colour of
 # the middle of its rectangle, compared on Xvfb screenshots).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary on Xvfb, used in a hurry: a large table generated with a double click and,
 # before it is done, Escape, a copy, a save or the system's request to end. The program ends
 # with status 0 every time, a copy or save gets the finished table, and nothing is left

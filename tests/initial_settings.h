@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The code-table settings as the window opens, for the tests and benchmarks of the table.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build tree, unpacks it into a fresh folder, checks what
 # it holds and declares, and starts the unpacked binary on Xvfb until Escape ends it.
 #   tests/package_test.sh BUILD_DIR

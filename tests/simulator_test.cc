@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DIP-switch simulator driven as a technician would: typing into the address box,
 // pasting, leaving the box, clicking levers, and reading the three-digit display.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded storm of user actions against the real window: typing ASCII, full-width and
 // Chinese text, pasting random bytes, long lines and characters GBK lacks, clicking every
 // button, lever, check box and radio button, moving the focus, queueing clicks behind a

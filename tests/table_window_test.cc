@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code-table generator through the real window: the settings typed and clicked as a user
 // would, the table read back from the box, copied to the real clipboard and saved through the
 // real file dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it opens, and the ways it closes.
 
 #include <QAbstractButton>
@@ -31,6 +32,7 @@ TEST_F(WindowTest, OpensCentredFramelessAndFixed) {
   EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
   EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quorbit v1.4"));
+  EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.5.12.610"));
   EXPECT_FALSE(frame->windowIcon().isNull());
 }
 

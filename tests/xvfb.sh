@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts that drive the real binary on Xvfb; source it, then call
 # start_xvfb SIZE and wait_for_window. It makes $work, a folder removed at exit together
 # with the X server and the program started as $app_pid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules by which every number is read from a text, shown as a text and computed with,
 // and the few byte-text operations the tools build their output with. Pure, no state.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Usage: tools/draw_art.sh [OUTPUT_DIR]   redraws every picture of the program (default OUTPUT_DIR: res/ beside tools/).
 #
 # Needs only ImageMagick 6 (/usr/bin/convert) and the DejaVu fonts that come with it; the output is the

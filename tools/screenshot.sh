@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's picture of the window from the real binary under Xvfb.
 #   tools/screenshot.sh [PATH/TO/quorbit] [OUTPUT.png]   (defaults: build/run/quorbit, docs/window.png)
 set -euo pipefail

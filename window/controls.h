@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout names of the main window's controls: the one vocabulary of the layout table, the
 // binding table, the handlers and the tests, so the compiler checks every name. A name that

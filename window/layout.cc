@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/layout.h"
 
 #include <array>
@@ -48,7 +49,7 @@ constexpr std::string_view kIntroduction =
 constexpr std::array kRows = {
     // On the window.
     Row{.name = ctl::透明标签1, .kind = Kind::kTitleLabel, .parent = {}, .left = 0, .top = 3,
-        .width = 664, .height = 24, .text = "     Quorbitv1.5", .font = FontKind::kSongBold,
+        .width = 664, .height = 24, .text = kTitleBandText, .font = FontKind::kSongBold,
         .text_rgb = kBodyColour},
     Row{.name = ctl::标签8, .kind = Kind::kLabel, .parent = {}, .left = 4, .top = 495, .width = 689,
         .height = 24, .text = kCredits, .text_rgb = kGrey, .framed = true},

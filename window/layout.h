@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as data: one row per control, in the stacking order of each parent (an
 // earlier row lies above a later one), parents before their children.
@@ -50,6 +51,13 @@ struct Row {
 };
 
 std::span<const Row> Layout();
+
+// The window's own texts of its name, kept together: the system shows "v1.4" as the window's
+// title, the title band "v1.5" (five spaces keep it clear of the emblem). They are texts of
+// the window as its layout gives them, not the program's version, which is kVersion
+// (app/version.h, from the build's project version).
+inline constexpr std::string_view kWindowTitle = "Quorbit v1.4";
+inline constexpr std::string_view kTitleBandText = "     Quorbitv1.5";
 
 // The addresses behind the link buttons and the footer credits, kept together: the maker's
 // home, the support chat (the contact's account number and a site label) and the credits.

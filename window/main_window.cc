@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/main_window.h"
 
 #include <QAbstractButton>
@@ -170,7 +171,7 @@ MainWindowImpl::MainWindowImpl(std::span<const window::Binding> bindings) : tool
   frame_->setObjectName(QStringLiteral("主窗口"));
   frame_->setAttribute(Qt::WA_DeleteOnClose);
   frame_->setFixedSize(kWindowWidth, kWindowHeight);
-  frame_->setWindowTitle(QStringLiteral("Quorbit v1.4"));
+  frame_->setWindowTitle(FromUtf8(window::kWindowTitle));
   QIcon icon;
   for (const char* size : kIconSizes) {
     icon.addPixmap(

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window built from the layout table, the registry of its controls, and the
 // dispatch of control events to the handlers of the binding table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The flat silver look of the standard controls: one-pixel frames in (198,197,215).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window services the tools need, and nothing else: the three tool folders talk to the
 // main window only through this class, so they never see a Qt type. Every text crossing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's own small controls, each with one job and its own drawing: a picture button
 // that keeps its pictures as encoded bytes, a canvas with a persistent image, the shape

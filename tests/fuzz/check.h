@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fuzz targets' assertion: a broken property stops the run on the spot, so that libFuzzer
 // keeps the input that broke it.

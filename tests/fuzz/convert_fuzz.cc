@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of the base converter for any texts: binary digits convert back to the value they
 // came from, the reversed digits are the same digits the other way round, and spaces never
 // take a binary place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays a fuzz target's corpus without libFuzzer: every file of the folders given is one
 // input, handed to the target's entry point as libFuzzer would hand it.
 

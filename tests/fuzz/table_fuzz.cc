@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of the code table for any settings texts: the plan refuses what is too large and
 // agrees with what is generated, lines break where the cells say, and every line is made of its
 // cells as the table defines them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of the text and number rules that must hold for any bytes a user can type and for
 // any value a handler can compute. Every input is read in several ways: as a text, as doubles
 // and integers, as a text with a position and a count, and as a number built from its bytes.
