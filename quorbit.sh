@@ -14,6 +14,7 @@ packages=(
   fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n
   xvfb xauth xdotool xclip dbus-x11 x11-utils imagemagick dpkg-dev desktop-file-utils
   clang libclang-rt-14-dev
+  lintian appstream
 )
 
 install_missing() {
@@ -60,11 +61,21 @@ case "${1:-}" in
     # The fuzz targets (clang, libFuzzer), each for a bounded time.
     build fuzz
     ctest --preset fuzz
+    # The Debian package, built twice and checked as a distribution would.
+    tests/debian_package.sh
     ;;
   package)
     install_missing
-    build package
-    (cd build/package && cpack -G DEB)
+    # Hardened as Debian builds its packages (stack protector, fortified functions, full RELRO
+    # with immediate binding), and reproducible: every time stamp is the last commit's.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+    export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
+    cmake --preset package --log-level=WARNING \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+    cmake --build --preset package
+    (cd build/package && cpack -G DEB >/dev/null)
     ls build/package/quorbit_*.deb
     ;;
   *)

@@ -33,7 +33,10 @@ TEST_F(WindowTest, OpensCentredFramelessAndFixed) {
   EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quorbit v1.4"));
   EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.5.12.610"));
-  EXPECT_FALSE(frame->windowIcon().isNull());
+  // The icon comes in the installed hicolor sizes, so nothing scales a small one up.
+  QList<QSize> sizes;
+  for (const int n : {16, 24, 32, 48, 64, 128, 256}) sizes << QSize(n, n);
+  EXPECT_EQ(frame->windowIcon().availableSizes(), sizes);
 }
 
 TEST_F(WindowTest, EveryControlStandsWhereTheLayoutPutsIt) {

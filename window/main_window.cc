@@ -36,7 +36,9 @@ using window::Row;
 constexpr int kWindowWidth = 698;
 constexpr int kWindowHeight = 522;
 // The sizes the window icon comes in.
-constexpr const char* kIconSizes[] = {"16", "24", "32", "48"};
+// The sizes the window icon comes in: those of the program file and of the installed hicolor
+// icons, so that docks and task switchers need not scale one up.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // Qt lays out a line whole on every keystroke and every blink of the caret: at 32 K
 // characters that takes a few milliseconds, at 2 M the better part of a second. So the
 // multi-line box takes no line longer than generated lines may be, and a one-line box without
@@ -173,9 +175,9 @@ MainWindowImpl::MainWindowImpl(std::span<const window::Binding> bindings) : tool
   frame_->setFixedSize(kWindowWidth, kWindowHeight);
   frame_->setWindowTitle(FromUtf8(window::kWindowTitle));
   QIcon icon;
-  for (const char* size : kIconSizes) {
+  for (const int size : kIconSizes) {
     icon.addPixmap(
-        QPixmap::fromImage(window::DecodePicture(Picture(std::string("AppIcon") + size))));
+        QPixmap::fromImage(window::DecodePicture(Picture("AppIcon" + std::to_string(size)))));
   }
   frame_->setWindowIcon(icon);
   QPalette palette = frame_->palette();
