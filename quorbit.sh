@@ -15,6 +15,7 @@ packages=(
   xvfb xauth xdotool xclip dbus-x11 x11-utils imagemagick dpkg-dev desktop-file-utils
   clang libclang-rt-14-dev
   lintian appstream
+  at-spi2-core dbus-daemon libglib2.0-bin python3-gi gir1.2-atspi-2.0
 )
 
 install_missing() {

@@ -15,6 +15,16 @@ constexpr std::string_view kOffPicture = "LeverOffPicture";
 constexpr UiText kOutOfRange("请输入 1—255 之间的数。");
 constexpr UiText kNote("提示！");
 
+// A screen reader hears each lever's number and state, as the picture shows them.
+void NameLevers(Toolkit& tk) {
+  for (std::int32_t i = 1; i <= 8; ++i) {
+    if (const auto lever = FindLever(tk, i)) {
+      tk.SetAccessibleName(*lever, UiText("开关 "),
+                           TextConcat({IntToText(i), IsLeverOn(tk, *lever) ? " ON" : " OFF"}));
+    }
+  }
+}
+
 }  // namespace
 
 void BuildSwitchBank(Toolkit& tk) {
@@ -26,6 +36,7 @@ void BuildSwitchBank(Toolkit& tk) {
     tk.SetLeft(copy, RealToInt(IntToReal(tk.Left(first)) + offset));
     tk.SetVisible(copy, true);
   }
+  NameLevers(tk);
 }
 
 std::optional<Control> FindLever(Toolkit& tk, std::int32_t i) { return tk.FindByTag(i); }
@@ -49,12 +60,14 @@ void ApplyAddressText(Toolkit& tk) {
       tk.SetPicture(*lever, TextEquals(TextMid(bits, i, 1), "1") ? on : off);
     }
   }
+  NameLevers(tk);
   UpdateReadout(tk);
 }
 
 void ToggleLever(Toolkit& tk) {
   const Control lever = tk.EventSource();
   tk.SetPicture(lever, tk.Picture(IsLeverOn(tk, lever) ? kOffPicture : kOnPicture));
+  NameLevers(tk);
   UpdateReadout(tk);
 }
 

@@ -16,12 +16,14 @@ void UpdateReadout(Toolkit& tk) {
       sum = RealToText(IntToReal(TextToInt(sum)) + RealPower(2.0, IntToReal(i - 1)));
     }
   }
+  const Control display = tk.Find(ctl::画板2);
   if (TextEquals(sum, "")) {
     // Writing the background back erases every digit drawn since.
-    const Control display = tk.Find(ctl::画板2);
     tk.SetPicture(display, tk.GetPicture(display));
+    tk.SetAccessibleName(display, UiText("读数：空白"));
     return;
   }
+  tk.SetAccessibleName(display, UiText("读数："), sum);
   if (TextLength(sum) == 1) sum = TextConcat({"00", sum});
   if (TextLength(sum) == 2) sum = TextConcat({"0", sum});
   for (std::int32_t j = 1; j <= 3; ++j) ShowDigit(tk, TextToInt(TextMid(sum, j, 1)), j);

@@ -48,6 +48,9 @@ struct Row {
   bool caption_left = false;
   bool integer_input = false;
   std::string_view tag = {};
+  // What a screen reader calls the control, where its text does not say it (an edit box is
+  // named by the caption beside it); UTF-8.
+  std::string_view accessible = {};
 };
 
 std::span<const Row> Layout();

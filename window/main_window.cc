@@ -483,6 +483,7 @@ void MainWindowImpl::Build(const Row& row) {
     widget->setPalette(palette);
   }
   widget->setVisible(!row.hidden);
+  if (!row.accessible.empty()) widget->setAccessibleName(FromUtf8(row.accessible));
   const Control control = Register(widget, row.kind, std::string(row.name));
   if (!row.tag.empty()) SetTag(control, Text(row.tag));
   Connect(control);

@@ -148,6 +148,10 @@ void Toolkit::AppendTexts(Control box, const std::function<void(const Sink&)>& p
   edit->ensureCursorVisible();
 }
 
+void Toolkit::SetAccessibleName(Control control, UiText name, const Text& value) {
+  window_.As<QWidget>(control)->setAccessibleName(FromUtf8(name) + window_.Decode(value));
+}
+
 void Toolkit::RepaintNow(Control control) { window_.As<QWidget>(control)->repaint(); }
 
 void Toolkit::CanvasBlockCopy(Control source, int source_left, int source_top, int width,

@@ -84,6 +84,9 @@ class Toolkit {
   using Sink = std::function<void(const Text&)>;
   void AppendTexts(Control box, const std::function<void(const Sink&)>& produce);
 
+  // The name a screen reader gives the control: a fixed text, then a value (GBK).
+  void SetAccessibleName(Control control, UiText name, const Text& value = {});
+
   void RepaintNow(Control control);
   // Plain copy of a pixel block from one canvas's persistent image into another's, cut at
   // the target's drawing area; the source may be hidden.

@@ -1,0 +1,88 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What a screen reader hears of the running window, through AT-SPI (the bus Orca reads):
+every control a user can reach has a name of its own, the levers say their number and state
+and can be pressed, the read-out says what it shows."""
+
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def application():
+    for _ in range(200):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_name() == "quorbit" and app.get_child_count() > 0:
+                return app
+        time.sleep(0.05)
+    fail("the program never showed on the accessibility bus")
+
+
+def nodes(node):
+    yield node
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield from nodes(child)
+
+
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def named(app, role):
+    return [n.get_name() for n in nodes(app) if n.get_role_name() == role and showing(n)]
+
+
+def find(app, name):
+    for node in nodes(app):
+        if node.get_name() == name:
+            return node
+    fail("nothing is called " + name)
+
+
+def wait_for_name(app, name):
+    for _ in range(100):
+        if any(n.get_name() == name for n in nodes(app)):
+            return
+        time.sleep(0.05)
+    fail("nothing came to be called " + name)
+
+
+app = application()
+
+boxes = named(app, "text")
+expected = ["编码生成到", "列显示", "列间距", "断开位显示成", "接通位显示成", "请输入编码", "十进制",
+            "二进制", "编码表"]
+if sorted(boxes) != sorted(expected):
+    fail("the edit boxes are called %s, expected %s" % (boxes, expected))
+
+buttons = named(app, "push button")
+levers = ["开关 %d OFF" % i for i in range(1, 9)]
+for name in levers + ["关闭", "生成编码表", "复制", "保存", "十进制 转 二进制", "二进制 转 十进制",
+                      "官方网站", "技术支持"]:
+    if name not in buttons:
+        fail("no button called %s among %s" % (name, buttons))
+if "" in buttons:
+    fail("a button without a name: %s" % buttons)
+if "编码生成到：T" in named(app, "label"):
+    fail("the caption is read with the T the window cuts off")
+find(app, "读数：空白")
+
+# The screen reader presses levers 1 and 3 as a user would click them.
+for number in (1, 3):
+    lever = find(app, "开关 %d OFF" % number)
+    lever.do_action(0)
+    wait_for_name(app, "开关 %d ON" % number)
+wait_for_name(app, "读数：5")
+print("accessibility: every control named; levers pressed through AT-SPI read 5")
