@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   lintian appstream
   at-spi2-core dbus-daemon libglib2.0-bin python3-gi gir1.2-atspi-2.0
+  weston qt6-wayland
 )
 
 install_missing() {
