@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "bench/bench_app.h"
 #include "window/controls.h"
 
 namespace quorbit {
@@ -85,10 +86,7 @@ void KeystrokeInConverterBox(benchmark::State& state) {
 }  // namespace quorbit
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  QTranslator qt_texts;
-  quorbit::app::SetUpApplication(qt_texts);
+  quorbit::BenchApplication application(argc, argv);
   auto window = quorbit::app::OpenMainWindow();
   quorbit::bench_window = window.get();
   quorbit::CloseModalsAtOnce();
@@ -107,9 +105,5 @@ int main(int argc, char** argv) {
                                          quorbit::KeystrokeInTableBox, true));
   configure(benchmark::RegisterBenchmark("TwoKeystrokes/converter_box_128K",
                                          quorbit::KeystrokeInConverterBox));
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return quorbit::BenchApplication::Run(argc, argv);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench/bench_app.h"
 #include "table/generator.h"
 #include "tests/gbk.h"
 #include "tests/initial_settings.h"
@@ -190,10 +191,7 @@ void Generate(benchmark::State& state, const TableSettings& settings, bool paint
 }  // namespace quorbit
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  QTranslator qt_texts;
-  quorbit::app::SetUpApplication(qt_texts);
+  quorbit::BenchApplication application(argc, argv);
   quorbit::Window window;
   quorbit::bench_window = &window;
   for (const quorbit::Shape& shape : quorbit::Shapes()) {
@@ -208,9 +206,5 @@ int main(int argc, char** argv) {
           ->ReportAggregatesOnly(true);
     }
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return quorbit::BenchApplication::Run(argc, argv);
 }

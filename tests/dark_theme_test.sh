@@ -21,7 +21,7 @@ screenshot() {
   focus_window "$window"
   import -window root -crop 698x522+163+123 +repage -strip "$file"
   xdotool key Escape
-  wait_for_exit || fail "exit status $?"
+  wait_for_exit || { cat "$work/app.log" >&2; fail "exit status $?"; }
 }
 
 screenshot "$work/plain.png"
