@@ -73,6 +73,8 @@ case "${1:-}" in
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
     export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
+    # From scratch: an incremental build would keep pieces stamped with an earlier commit.
+    rm -rf build/package
     cmake --preset package --log-level=WARNING \
       -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
       -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
