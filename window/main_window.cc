@@ -35,7 +35,6 @@ using window::Row;
 
 constexpr int kWindowWidth = 698;
 constexpr int kWindowHeight = 522;
-// The sizes the window icon comes in.
 // The sizes the window icon comes in: those of the program file and of the installed hicolor
 // icons, so that docks and task switchers need not scale one up.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
