@@ -82,8 +82,19 @@ case "${1:-}" in
     (cd build/package && cpack -G DEB >/dev/null)
     ls build/package/quorbit_*.deb
     ;;
+  windows)
+    # Qt for Windows from Debian's own source (cached outside the checkout), then the program
+    # against it: one static quorbit.exe. Not yet a finished product: see the README.
+    qt=$(tools/windows/build_qt.sh)
+    cmake -S . -B build/windows -G Ninja --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-toolchain.cmake -DCMAKE_PREFIX_PATH="$qt" \
+      -DQT_HOST_PATH=/usr -DQUORBIT_TESTS=OFF -DQUORBIT_BENCH=OFF \
+      "-DCMAKE_EXE_LINKER_FLAGS=-static -s" >/dev/null
+    cmake --build build/windows --target quorbit -j2
+    ls -l build/windows/quorbit.exe
+    ;;
   *)
-    echo "usage: $0 run | test | package" >&2
+    echo "usage: $0 run | test | package | windows" >&2
     exit 2
     ;;
 esac

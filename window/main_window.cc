@@ -217,25 +217,10 @@ QByteArray MainWindowImpl::Picture(std::string_view name) const {
   return pictures_.emplace(std::string(name), file.readAll()).first->second;
 }
 
-// ICU opens a converter with its tables and code, a megabyte of memory; the window needs
-// none of it until the first text crosses the toolkit boundary.
-void MainWindowImpl::OpenConverters() {
-  if (decoder_.isValid() && encoder_.isValid()) return;
-  decoder_ = QStringDecoder("GBK");
-  encoder_ = QStringEncoder("GBK");
-  if (!decoder_.isValid() || !encoder_.isValid()) qFatal("this Qt has no GBK converter");
-}
-
-QString MainWindowImpl::Decode(std::string_view gbk) {
-  OpenConverters();
-  decoder_.resetState();
-  return decoder_.decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
-}
+QString MainWindowImpl::Decode(std::string_view gbk) { return gbk_.Decode(gbk); }
 
 Text MainWindowImpl::Encode(const QString& text) {
-  OpenConverters();
-  encoder_.resetState();
-  QByteArray bytes = encoder_.encode(text);
+  QByteArray bytes = gbk_.Encode(text);
   bytes.replace('\0', "");  // a Text never holds a zero byte
   return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "window/layout.h"
+#include "window/platform.h"
 #include "window/toolkit.h"
 #include "window/widgets.h"
 
@@ -103,7 +102,6 @@ class MainWindowImpl {
   void Raise(Control source, Event event);  // runs the handlers bound to the event
   void Connect(Control control);            // routes the widget's signals to Raise
   void DragManually();
-  void OpenConverters();
 
   Toolkit toolkit_;
   QPointer<window::MainFrame> frame_;  // deletes itself when closed
@@ -113,8 +111,7 @@ class MainWindowImpl {
   mutable std::map<std::string, QByteArray, std::less<>> pictures_;
   std::vector<Handler> created_;
   Control event_source_;
-  QStringDecoder decoder_;  // GBK, opened by the first Decode or Encode
-  QStringEncoder encoder_;
+  window::GbkCodec gbk_;
   // Per character of the Basic Multilingual Plane: 0 not yet asked, 1 held, 2 not held.
   std::vector<std::uint8_t> held_;
   QSet<QString> pending_refusals_;

@@ -12,8 +12,61 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 namespace quorbit::window {
+
+#if defined(Q_OS_WIN)
+
+QString GbkCodec::Decode(std::string_view gbk) {
+  const int size = static_cast<int>(gbk.size());
+  const int length = size == 0 ? 0 : MultiByteToWideChar(936, 0, gbk.data(), size, nullptr, 0);
+  QString text(length, Qt::Uninitialized);
+  if (length > 0) {
+    MultiByteToWideChar(936, 0, gbk.data(), size, reinterpret_cast<wchar_t*>(text.data()), length);
+  }
+  return text;
+}
+
+QByteArray GbkCodec::Encode(const QString& text) {
+  // No "best fit": a character code page 936 lacks becomes "?", never a look-alike.
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
+  const int size = static_cast<int>(text.size());
+  const int length = size == 0 ? 0
+                               : WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide, size, nullptr,
+                                                     0, nullptr, nullptr);
+  QByteArray bytes(length, Qt::Uninitialized);
+  if (length > 0) {
+    WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide, size, bytes.data(), length, nullptr,
+                        nullptr);
+  }
+  return bytes;
+}
+
+#else
+
+void GbkCodec::Open() {
+  if (decoder_.isValid() && encoder_.isValid()) return;
+  decoder_ = QStringDecoder("GBK");
+  encoder_ = QStringEncoder("GBK");
+  if (!decoder_.isValid() || !encoder_.isValid()) qFatal("this Qt has no GBK converter");
+}
+
+QString GbkCodec::Decode(std::string_view gbk) {
+  Open();
+  decoder_.resetState();
+  return decoder_.decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
+}
+
+QByteArray GbkCodec::Encode(const QString& text) {
+  Open();
+  encoder_.resetState();
+  return encoder_.encode(text);
+}
+
+#endif
 
 #if defined(Q_OS_UNIX)
 

@@ -3,7 +3,28 @@
 // What the program asks of the operating system beyond Qt: the few things that differ
 // between systems live behind these functions.
 
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <string_view>
+
 namespace quorbit::window {
+
+// GBK (code page 936) to and from Unicode: Qt's converter where Qt has one (ICU, on Linux),
+// the system's code page 936 on Windows. A character GBK lacks encodes as "?".
+class GbkCodec {
+ public:
+  QString Decode(std::string_view gbk);
+  QByteArray Encode(const QString& text);
+
+#if !defined(Q_OS_WIN)
+ private:
+  void Open();
+  QStringDecoder decoder_;  // opened by the first use: ICU's converter costs a megabyte
+  QStringEncoder encoder_;
+#endif
+};
 
 // Before Qt starts. Where no session bus is running, Qt's libraries must not start one of
 // their own: that would write into the user's home.
