@@ -67,11 +67,16 @@ void SetUpApplication(QTranslator& qt_texts) {
   // character map, pixel for pixel as shaped text would be.
   dialog_font.setStyleStrategy(QFont::PreferNoShaping);
   QApplication::setFont(dialog_font);
-  // Qt's own dialogs and message-box buttons speak Chinese too, where Qt's translations
-  // are installed; without them they stay in English.
-  if (qt_texts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(&qt_texts);
+  // Qt's own dialogs and message-box buttons speak Chinese too: with Qt's installed
+  // translations, or the copy built into the program where Qt is not installed (Windows).
+  // Without either they stay in English.
+  for (const QString& folder :
+       {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(":/translations")}) {
+    if (qt_texts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), folder)) {
+      QCoreApplication::installTranslator(&qt_texts);
+      break;
+    }
   }
   window::KeepNoSettings();
 }
