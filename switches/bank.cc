@@ -15,28 +15,26 @@ constexpr std::string_view kOffPicture = "LeverOffPicture";
 constexpr UiText kOutOfRange("请输入 1—255 之间的数。");
 constexpr UiText kNote("提示！");
 
-// A screen reader hears each lever's number and state, as the picture shows them.
-void NameLevers(Toolkit& tk) {
-  for (std::int32_t i = 1; i <= 8; ++i) {
-    if (const auto lever = FindLever(tk, i)) {
-      tk.SetAccessibleName(*lever, UiText("开关 "),
-                           TextConcat({IntToText(i), IsLeverOn(tk, *lever) ? " ON" : " OFF"}));
-    }
-  }
+// A screen reader hears lever i's number and state, named wherever its picture is set.
+void NameLever(Toolkit& tk, Control lever, std::int32_t i, bool on) {
+  tk.SetAccessibleName(lever, UiText("开关 "), TextConcat({IntToText(i), on ? " ON" : " OFF"}));
 }
 
 }  // namespace
 
 void BuildSwitchBank(Toolkit& tk) {
   const Control first = tk.Find(ctl::图形按钮1);
+  // The copies take the template's picture, and so its state.
+  const bool on = IsLeverOn(tk, first);
+  NameLever(tk, first, 1, on);
   for (std::int32_t k = 1; k <= 7; ++k) {
     const Control copy = tk.CopyControl(first);
     tk.SetTag(copy, RealToText(IntToReal(k) + 1.0));
     const double offset = IntToReal(tk.Width(first)) * IntToReal(k);
     tk.SetLeft(copy, RealToInt(IntToReal(tk.Left(first)) + offset));
     tk.SetVisible(copy, true);
+    NameLever(tk, copy, k + 1, on);
   }
-  NameLevers(tk);
 }
 
 std::optional<Control> FindLever(Toolkit& tk, std::int32_t i) { return tk.FindByTag(i); }
@@ -57,17 +55,19 @@ void ApplyAddressText(Toolkit& tk) {
   const ByteSet off = tk.Picture(kOffPicture);
   for (std::int32_t i = 1; i <= 8; ++i) {
     if (const auto lever = FindLever(tk, i)) {
-      tk.SetPicture(*lever, TextEquals(TextMid(bits, i, 1), "1") ? on : off);
+      const bool lever_on = TextEquals(TextMid(bits, i, 1), "1");
+      tk.SetPicture(*lever, lever_on ? on : off);
+      NameLever(tk, *lever, i, lever_on);
     }
   }
-  NameLevers(tk);
   UpdateReadout(tk);
 }
 
 void ToggleLever(Toolkit& tk) {
   const Control lever = tk.EventSource();
-  tk.SetPicture(lever, tk.Picture(IsLeverOn(tk, lever) ? kOffPicture : kOnPicture));
-  NameLevers(tk);
+  const bool on = !IsLeverOn(tk, lever);
+  tk.SetPicture(lever, tk.Picture(on ? kOnPicture : kOffPicture));
+  NameLever(tk, lever, TextToInt(tk.Tag(lever)), on);
   UpdateReadout(tk);
 }
 

@@ -45,6 +45,8 @@ constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // text that would freeze it.
 constexpr qsizetype kMaxBoxLine = 32 * 1024;
 constexpr qsizetype kMaxUnlimitedBoxText = 128 * 1024;
+// The title of the refusals' messages, as of the tools' own.
+const QString kHint = QStringLiteral("提示");
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -257,6 +259,13 @@ QString MainWindowImpl::Refusal(QStringView text, qsizetype room, qsizetype line
   return {};
 }
 
+bool MainWindowImpl::Admit(QStringView text, qsizetype room, qsizetype line_limit) {
+  const QString refusal = Refusal(text, room, line_limit);
+  if (refusal.isEmpty()) return true;
+  ShowMessage(refusal, kHint, QMessageBox::NoIcon);
+  return false;
+}
+
 void MainWindowImpl::TellSoon(const QString& refusal) {
   if (pending_refusals_.contains(refusal)) return;
   pending_refusals_.insert(refusal);
@@ -264,7 +273,7 @@ void MainWindowImpl::TellSoon(const QString& refusal) {
       frame_,
       [this, refusal] {
         pending_refusals_.remove(refusal);
-        ShowMessage(refusal, QStringLiteral("提示"), QMessageBox::NoIcon);
+        ShowMessage(refusal, kHint, QMessageBox::NoIcon);
       },
       Qt::QueuedConnection);
 }
@@ -351,17 +360,14 @@ void MainWindowImpl::Build(const Row& row) {
       box->setText(text);
       box->setAlignment(row.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
       // Qt's own default would cut a box at 32 767 characters; the validator bounds the rest.
-      const qsizetype longest = row.max_length > 0 ? row.max_length : kMaxUnlimitedBoxText;
-      box->setMaxLength(row.max_length > 0 ? row.max_length : std::numeric_limits<int>::max());
-      box->setValidator(new BoxValidator(box, *this, longest));
+      const bool limited = row.max_length > 0;
+      box->setMaxLength(limited ? row.max_length : std::numeric_limits<int>::max());
+      box->setValidator(
+          new BoxValidator(box, *this, limited ? row.max_length : kMaxUnlimitedBoxText));
       // A paste longer than the box takes is refused before Qt inserts it; one the box cuts
       // at its length limit goes in cut, as Qt does.
-      box->admit = [this, limited = row.max_length > 0](const QString& pasted) {
-        const QString refusal =
-            Refusal(pasted, limited ? pasted.size() : kMaxUnlimitedBoxText, kMaxUnlimitedBoxText);
-        if (refusal.isEmpty()) return true;
-        ShowMessage(refusal, QStringLiteral("提示"), QMessageBox::NoIcon);
-        return false;
+      box->admit = [this, limited](const QString& pasted) {
+        return Admit(pasted, limited ? pasted.size() : kMaxUnlimitedBoxText, kMaxUnlimitedBoxText);
       };
       if (row.integer_input) box->installEventFilter(new IntegerBoxFilter(box, *this));
       widget = box;
@@ -373,10 +379,7 @@ void MainWindowImpl::Build(const Row& row) {
         // The box's longest line after the change is at most its present line and the
         // longest line coming in, together.
         const qsizetype room = kMaxBoxLine - box->textCursor().block().length();
-        const QString refusal = Refusal(text, std::max<qsizetype>(room, 0), kMaxBoxLine);
-        if (refusal.isEmpty()) return true;
-        ShowMessage(refusal, QStringLiteral("提示"), QMessageBox::NoIcon);
-        return false;
+        return Admit(text, std::max<qsizetype>(room, 0), kMaxBoxLine);
       };
       box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
       box->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -77,6 +77,8 @@ class MainWindowImpl {
   // Why a text may not go into a box (a character GBK lacks, a line longer than `room`, where
   // the box's lines may be `line_limit` long), or nothing when it may.
   QString Refusal(QStringView text, qsizetype room, qsizetype line_limit);
+  // True when the text may go in; else the user is told why at once.
+  bool Admit(QStringView text, qsizetype room, qsizetype line_limit);
   // Shows a refusal once the event loop next runs, not inside the change it refuses.
   void TellSoon(const QString& refusal);
   void ShowMessage(const QString& text, const QString& title, QMessageBox::Icon icon);
