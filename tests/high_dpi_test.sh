@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window at the scale factors 1, 1.5 and 2: its size scales, and each chosen control
 # shows at its layout place scaled, with the same colours as at factor 1 (the mean colour of
-# the middle of its rectangle, compared on Xvfb screenshots).
-#   tests/high_dpi_test.sh PATH/TO/quorbit
+# the middle of its rectangle, compared on Xvfb screenshots). At factor 2 the switch and a lit
+# digit on the screen are, pixel for pixel, the pictures drawn at twice the size.
+#   tests/high_dpi_test.sh PATH/TO/quorbit PATH/TO/res
 set -euo pipefail
 
 binary=$1
+pictures=$2
 source "$(dirname "$0")/xvfb.sh"
 
 # name, then left, top, width, height in window coordinates (the layout's places added up).
@@ -31,6 +33,40 @@ start_xvfb 2048x1536
 mean_colour() {
   convert "$1" -crop "$4x$5+$2+$3" +repage \
     -format '%[fx:int(255*mean.r+0.5)] %[fx:int(255*mean.g+0.5)] %[fx:int(255*mean.b+0.5)]' info:
+}
+
+# differing_pixels A B: how many pixels of two pictures of one size differ.
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# At factor 2, with the window at X, Y: the address 137 (switches 1, 4 and 8 ON) shows the
+# switch body with its levers, and the read-out "137", exactly as the doubled pictures draw them.
+check_doubled_pictures() {
+  focus_window "$window"
+  xdotool mousemove $((X + 2 * 380)) $((Y + 2 * 158)) click 1
+  xdotool type --delay 30 137
+  local want
+  want=$(for i in 1 2 3 4 5 6 7 8; do
+    case $i in 1 | 4 | 8) lever=on ;; *) lever=off ;; esac
+    echo "$pictures/lever_$lever@2x.jpg -geometry +$((12 + 54 * (i - 1)))+52 -composite"
+  done)
+  # shellcheck disable=SC2086
+  convert "$pictures/switch_body@2x.jpg" $want "$work/want_switch.png"
+  # The read-out's drawing area starts at (280, 78); the digit "3" is its second cell of 40 x 54,
+  # of which the area shows 52 rows.
+  convert "$pictures/lit_digit_strip@2x.jpg" -crop 80x104+240+0 +repage "$work/want_digit.png"
+  local shown_switch="" shown_digit="" switch digit
+  for _ in $(seq 50); do
+    import -window root "$work/shot2.png"
+    convert "$work/shot2.png" -crop "456x202+$((X + 66))+$((Y + 138))" +repage "$work/switch.png"
+    convert "$work/shot2.png" -crop "80x104+$((X + 640))+$((Y + 156))" +repage "$work/digit.png"
+    switch=$(differing_pixels "$work/switch.png" "$work/want_switch.png")
+    digit=$(differing_pixels "$work/digit.png" "$work/want_digit.png")
+    [ "$switch" = 0 ] && [ "$digit" = 0 ] && break
+    sleep 0.1
+  done
+  [ "$switch" = 0 ] || fail "factor 2: the switch differs from the doubled pictures in $switch pixels"
+  [ "$digit" = 0 ] || fail "factor 2: the digit 3 differs from the doubled strip in $digit pixels"
+  echo "factor 2: the switch and the digit are the doubled pictures, pixel for pixel"
 }
 
 declare -A reference
@@ -61,6 +97,7 @@ for factor in 1 1.5 2; do
       [ "${d#-}" -le 24 ] || fail "factor $factor: $name shows ($colour), at factor 1 (${reference[$name]})"
     done
   done
+  [ "$factor" = 2 ] && check_doubled_pictures
   kill "$app_pid"
   wait "$app_pid" 2>/dev/null || true
   app_pid=""

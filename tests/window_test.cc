@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -37,6 +38,25 @@ TEST_F(WindowTest, OpensCentredFramelessAndFixed) {
   QList<QSize> sizes;
   for (const int n : {16, 24, 32, 48, 64, 128, 256}) sizes << QSize(n, n);
   EXPECT_EQ(frame->windowIcon().availableSizes(), sizes);
+}
+
+// Every picture the window shows has a drawing at twice its size for high-DPI screens; the
+// small pictures of the legend and the application icon do not need one.
+TEST_F(WindowTest, EveryShownPictureHasADrawingAtTwiceItsSize) {
+  for (const char* name : {"WindowBackdrop", "CloseButtonPicture", "CloseButtonHoverPicture",
+                           "SwitchBodyPicture", "LeverOnPicture", "LeverOffPicture",
+                           "LitDigitStrip", "UnlitDigitStrip", "HomePageIcon", "SupportIcon"}) {
+    SCOPED_TRACE(name);
+    QFile file(QStringLiteral(":/") + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QImage once = window::DecodePicture(bytes);
+    const QImage twice = window::DecodeDoubledPicture(bytes);
+    ASSERT_FALSE(twice.isNull());
+    EXPECT_EQ(twice.size(), once.size() * 2);
+    EXPECT_EQ(twice.devicePixelRatio(), 2);
+  }
+  EXPECT_TRUE(window::DecodeDoubledPicture(QByteArray("not a picture")).isNull());
 }
 
 TEST_F(WindowTest, EveryControlStandsWhereTheLayoutPutsIt) {

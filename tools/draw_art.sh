@@ -36,6 +36,25 @@ png() { # png SRC DEST
         -define png:color-type=6 -define png:bit-depth=8 "$2"
 }
 
+# The pictures the window shows are drawn twice: at their own size (Z=1) and at twice that (Z=2) for
+# screens with more than one device pixel to a window pixel.  All coordinates below are those of the
+# 1x picture; these helpers scale them.
+#   n V        a length (size, radius, stroke width, offset): Z times V
+#   c V        a pixel centre on a line, circle or polygon: the middle of the Z pixels pixel V becomes
+#   rects      an MVG filter: "rectangle x0,y0 x1,y1" fills the Z x Z blocks of pixels x0..x1, y0..y1
+n() { echo $(($1 * Z)); }
+c() { awk -v z="$Z" -v v="$1" 'BEGIN { printf "%g", z * v + (z - 1) / 2 }'; }
+rects() {
+    awk -v z="$Z" '{
+        for (i = 1; i < NF; i++)
+            if ($i == "rectangle") {
+                split($(i + 1), a, ","); split($(i + 2), b, ",")
+                $(i + 1) = a[1] * z "," a[2] * z; $(i + 2) = (b[1] + 1) * z - 1 "," (b[2] + 1) * z - 1
+            }
+        print
+    }'
+}
+
 # ---------------------------------------------------------------------------------------------------------
 # Palette
 # ---------------------------------------------------------------------------------------------------------
@@ -51,13 +70,17 @@ SEG_DIM='rgb(116,48,48)'         # segment, unlit
 SEG_LIT='rgb(255,44,36)'         # segment, lit
 SEG_CORE='rgb(255,128,104)'      # lit segment, bright centre line
 
+# draw_window_pictures Z SUFFIX: every picture of the window at Z times its size, written as NAME$SUFFIX.
+draw_window_pictures() {
+Z=$1 sfx=$2
+
 # ---------------------------------------------------------------------------------------------------------
 # Title band and window backdrop (697x522)
 # ---------------------------------------------------------------------------------------------------------
 W=697 H=522 BAND=26
 
-im -size ${W}x${BAND} gradient:"$BAND_TOP-$BAND_BOTTOM" \
-    -fill 'rgba(255,255,255,0.22)' -draw "line 0,0 $((W-1)),0" \
+im -size "$(n $W)x$(n $BAND)" gradient:"$BAND_TOP-$BAND_BOTTOM" \
+    -fill 'rgba(255,255,255,0.22)' -draw "$(echo "rectangle 0,0 $((W-1)),0" | rects)" \
     "$work/band.png"
 
 # Cloud scrolls towards the right end (x 480..640): a pair of curling clouds whose tails run into a small
@@ -94,20 +117,17 @@ BEGIN { S = 4; printf "%s%s", cloud(4, 1), cloud(156, -1) }')
 
 im -size 640x104 xc:none -fill none -stroke "$SWIRL_RED" -strokewidth 6.5 \
     -draw "stroke-linecap round stroke-linejoin round path '$clouds'" \
-    -filter Box -resize 160x26 -channel A -evaluate multiply 0.9 +channel \
+    -filter Box -resize "$(n 160)x$(n 26)" -channel A -evaluate multiply 0.9 +channel \
     "$work/clouds.png"
-im "$work/band.png" "$work/clouds.png" -geometry +480+0 -compose Over -composite "$work/band_swirls.png"
+im "$work/band.png" "$work/clouds.png" -geometry "+$(n 480)+0" -compose Over -composite "$work/band_swirls.png"
 
 # Emblem: a tiny four-way DIP switch in white at the left end of the band.
-im "$work/band_swirls.png" +antialias \
-    -fill none -stroke white -strokewidth 1 -draw "rectangle 6,5 24,20" \
-    -stroke none -fill 'rgba(255,255,255,0.42)' \
-    -draw "rectangle 8,8 10,17" -draw "rectangle 12,8 14,17" \
-    -draw "rectangle 16,8 18,17" -draw "rectangle 20,8 22,17" \
-    -fill white \
-    -draw "rectangle 8,8 10,12" -draw "rectangle 12,13 14,17" \
-    -draw "rectangle 16,8 18,12" -draw "rectangle 20,8 22,12" \
-    "$work/band_art.png"
+im "$work/band_swirls.png" +antialias -stroke none -draw "$(rects <<EOF
+fill white rectangle 6,5 24,5 rectangle 6,20 24,20 rectangle 6,5 6,20 rectangle 24,5 24,20
+fill rgba(255,255,255,0.42) rectangle 8,8 10,17 rectangle 12,8 14,17 rectangle 16,8 18,17 rectangle 20,8 22,17
+fill white rectangle 8,8 10,12 rectangle 12,13 14,17 rectangle 16,8 18,12 rectangle 20,8 22,12
+EOF
+)" "$work/band_art.png"
 
 # Close button layer (22x22 with alpha), drawn four times larger and reduced.
 # close_layer FACE_LIGHT FACE_DARK RIM CROSS DEST
@@ -119,26 +139,27 @@ close_layer() {
         -stroke 'rgba(255,255,255,0.55)' -strokewidth 3 -draw "arc 14,14 73,73 200,290" \
         -stroke "$4" -strokewidth 9 \
         -draw "stroke-linecap round line 30,30 57,57" -draw "stroke-linecap round line 57,30 30,57" \
-        -filter Box -resize 22x22 "$5"
+        -filter Box -resize "$(n 22)x$(n 22)" "$5"
 }
 close_layer 'rgb(255,244,150)' 'rgb(242,150,16)' 'rgb(170,70,8)' 'rgb(150,18,14)' "$work/close_layer.png"
 close_layer 'rgb(255,253,214)' 'rgb(255,214,86)' 'rgb(210,130,40)' 'rgb(246,96,140)' "$work/close_hover_layer.png"
 
-im "$work/band_art.png" -crop 22x22+670+2 +repage "$work/close_ground.png"
+im "$work/band_art.png" -crop "$(n 22)x$(n 22)+$(n 670)+$(n 2)" +repage "$work/close_ground.png"
 im "$work/close_ground.png" "$work/close_layer.png" -compose Over -composite "$work/close.png"
 im "$work/close_ground.png" "$work/close_hover_layer.png" -compose Over -composite "$work/close_hover.png"
-jpeg "$work/close.png" "$out/close_button.jpg" 100
-jpeg "$work/close_hover.png" "$out/close_button_hover.jpg" 100
+jpeg "$work/close.png" "$out/close_button$sfx.jpg" 100
+jpeg "$work/close_hover.png" "$out/close_button_hover$sfx.jpg" 100
 
-im -size ${W}x${H} xc:"$BODY_GREY" \
+im -size "$(n $W)x$(n $H)" xc:"$BODY_GREY" \
     "$work/band_art.png" -geometry +0+0 -compose Over -composite \
-    "$work/close.png" -geometry +670+2 -compose Over -composite \
-    +antialias -fill "$FRAME_RED" -stroke none \
-    -draw "rectangle 0,$BAND 0,$((H-1))" \
-    -draw "rectangle $((W-1)),$BAND $((W-1)),$((H-1))" \
-    -draw "rectangle 0,$((H-2)) $((W-1)),$((H-1))" \
-    "$work/backdrop.png"
-jpeg "$work/backdrop.png" "$out/window_backdrop.jpg" 95
+    "$work/close.png" -geometry "+$(n 670)+$(n 2)" -compose Over -composite \
+    +antialias -fill "$FRAME_RED" -stroke none -draw "$(rects <<EOF
+rectangle 0,$BAND 0,$((H-1))
+rectangle $((W-1)),$BAND $((W-1)),$((H-1))
+rectangle 0,$((H-2)) $((W-1)),$((H-1))
+EOF
+)" "$work/backdrop.png"
+jpeg "$work/backdrop.png" "$out/window_backdrop$sfx.jpg" 95
 
 # ---------------------------------------------------------------------------------------------------------
 # Eight-way switch housing (228x101) and its levers (27x46)
@@ -150,37 +171,41 @@ digits=''
 i=1
 while [ $i -le 8 ]; do
     # centre of lever slot i, as an offset from the picture's centre (114, 50.5)
-    dx=$(awk -v i=$i 'BEGIN { printf "%+.1f", 6 + 27 * (i - 1) + 13.5 - 114 }')
-    digits="$digits -annotate ${dx}+36 $i"
+    dx=$(awk -v i=$i -v z="$Z" 'BEGIN { printf "%+.1f", z * (6 + 27 * (i - 1) + 13.5 - 114) }')
+    digits="$digits -annotate ${dx}+$(n 36) $i"
     i=$((i + 1))
 done
 
 # shellcheck disable=SC2086
-im -size ${SW}x${SH} gradient:"$SWITCH_TOP-$SWITCH_BOTTOM" \
-    \( -size ${SW}x${SH} xc:black -fill white -draw "roundrectangle 0,0 $((SW-1)),$((SH-1)) 7,7" \) \
+outline="roundrectangle $(c 0),$(c 0) $(c $((SW-1))),$(c $((SH-1))) $(n 7),$(n 7)"
+im -size "$(n $SW)x$(n $SH)" gradient:"$SWITCH_TOP-$SWITCH_BOTTOM" \
+    \( -size "$(n $SW)x$(n $SH)" xc:black -fill white -draw "$outline" \) \
     -alpha off -compose CopyOpacity -composite \
-    -fill none -strokewidth 1 \
-    -stroke 'rgba(255,255,255,0.35)' -draw "line 6,1 $((SW-7)),1" \
-    -stroke 'rgba(255,255,255,0.18)' -draw "line 1,6 1,$((SH-7))" -draw "line $((SW-2)),6 $((SW-2)),$((SH-7))" \
-    -stroke 'rgba(90,0,0,0.45)' -draw "line 6,$((SH-2)) $((SW-7)),$((SH-2))" \
-    -stroke 'rgb(120,14,16)' -draw "roundrectangle 0,0 $((SW-1)),$((SH-1)) 7,7" \
+    -fill none -strokewidth "$(n 1)" \
+    -stroke 'rgba(255,255,255,0.35)' -draw "line $(c 6),$(c 1) $(c $((SW-7))),$(c 1)" \
+    -stroke 'rgba(255,255,255,0.18)' -draw "line $(c 1),$(c 6) $(c 1),$(c $((SH-7)))" \
+    -draw "line $(c $((SW-2))),$(c 6) $(c $((SW-2))),$(c $((SH-7)))" \
+    -stroke 'rgba(90,0,0,0.45)' -draw "line $(c 6),$(c $((SH-2))) $(c $((SW-7))),$(c $((SH-2)))" \
+    -stroke 'rgb(120,14,16)' -draw "$outline" \
     -stroke none -fill 'rgb(250,238,232)' -font "$FONT" \
-    -draw "polygon 10,17 14,9 18,17" \
-    -pointsize 13 -gravity NorthWest -annotate +21+5 'ON' \
-    -gravity NorthEast -annotate +10+5 'DIP' \
-    -pointsize 12 -gravity Center $digits \
+    -draw "polygon $(c 10),$(c 17) $(c 14),$(c 9) $(c 18),$(c 17)" \
+    -pointsize "$(n 13)" -gravity NorthWest -annotate "+$(n 21)+$(n 5)" 'ON' \
+    -gravity NorthEast -annotate "+$(n 10)+$(n 5)" 'DIP' \
+    -pointsize "$(n 12)" -gravity Center $digits \
     -background "$BODY_GREY" -compose Over -flatten \
     "$work/switch_body.png"
-jpeg "$work/switch_body.png" "$out/switch_body.jpg" 97
+jpeg "$work/switch_body.png" "$out/switch_body$sfx.jpg" 97
 
 # A lever: the housing under slot 1, a recessed grey-green channel, and a raised knob in one half.
-im "$work/switch_body.png" -crop ${LEVER_W}x${LEVER_H}+${LEVER_X0}+${LEVER_Y} +repage "$work/lever_ground.png"
-im "$work/lever_ground.png" +antialias -stroke none \
-    -fill 'rgb(104,10,12)' -draw "rectangle 4,2 22,43" \
-    -fill 'rgb(150,164,150)' -draw "rectangle 5,3 21,42" \
-    -fill 'rgb(184,198,184)' -draw "rectangle 6,4 21,42" \
-    -fill 'rgb(200,212,198)' -draw "rectangle 7,5 20,41" \
-    "$work/lever_slot.png"
+im "$work/switch_body.png" -crop "$(n $LEVER_W)x$(n $LEVER_H)+$(n $LEVER_X0)+$(n $LEVER_Y)" +repage \
+    "$work/lever_ground.png"
+im "$work/lever_ground.png" +antialias -stroke none -draw "$(rects <<EOF
+fill rgb(104,10,12) rectangle 4,2 22,43
+fill rgb(150,164,150) rectangle 5,3 21,42
+fill rgb(184,198,184) rectangle 6,4 21,42
+fill rgb(200,212,198) rectangle 7,5 20,41
+EOF
+)" "$work/lever_slot.png"
 
 # knob Y0 Y1 -> MVG for a raised knob spanning rows Y0..Y1 of the channel, with three grip ridges.
 knob() {
@@ -202,12 +227,12 @@ EOF
     # the raised knob shades the channel just below it
     [ "$y1" -ge 41 ] || echo "fill rgb(166,178,164) rectangle 7,$((y1+1)) 20,$((y1+1))"
 }
-knob 3 22 >"$work/knob_on.mvg"
-knob 23 42 >"$work/knob_off.mvg"
+knob 3 22 | rects >"$work/knob_on.mvg"
+knob 23 42 | rects >"$work/knob_off.mvg"
 im "$work/lever_slot.png" +antialias -stroke none -draw "$(cat "$work/knob_on.mvg")" "$work/lever_on.png"
 im "$work/lever_slot.png" +antialias -stroke none -draw "$(cat "$work/knob_off.mvg")" "$work/lever_off.png"
-jpeg "$work/lever_on.png" "$out/lever_on.jpg" 100
-jpeg "$work/lever_off.png" "$out/lever_off.jpg" 100
+jpeg "$work/lever_on.png" "$out/lever_on$sfx.jpg" 100
+jpeg "$work/lever_off.png" "$out/lever_off$sfx.jpg" 100
 
 # ---------------------------------------------------------------------------------------------------------
 # Seven-segment strips (400x54, ten cells of 40x54).  Both strips come from the same segment outlines,
@@ -279,10 +304,10 @@ done
 
 im -size 1600x216 xc:"$FIELD" -stroke none -draw "$(cat "$dim_mvg")" "$work/unlit_strip4.png"
 im "$work/unlit_strip4.png" -stroke none -draw "$(cat "$lit_mvg")" "$work/lit_strip4.png"
-im "$work/unlit_strip4.png" -filter Box -resize 400x54 "$work/unlit_strip.png"
-im "$work/lit_strip4.png" -filter Box -resize 400x54 "$work/lit_strip.png"
-jpeg "$work/unlit_strip.png" "$out/unlit_digit_strip.jpg" 97
-jpeg "$work/lit_strip.png" "$out/lit_digit_strip.jpg" 97
+im "$work/unlit_strip4.png" -filter Box -resize "$(n 400)x$(n 54)" "$work/unlit_strip.png"
+im "$work/lit_strip4.png" -filter Box -resize "$(n 400)x$(n 54)" "$work/lit_strip.png"
+jpeg "$work/unlit_strip.png" "$out/unlit_digit_strip$sfx.jpg" 97
+jpeg "$work/lit_strip.png" "$out/lit_digit_strip$sfx.jpg" 97
 
 # ---------------------------------------------------------------------------------------------------------
 # Link icons (GIF with a transparent colour): edges are blended with the light button face and the
@@ -302,8 +327,8 @@ im -size 176x176 xc:none -stroke none \
     -fill 'rgb(140,14,20)' -draw "polygon 88,2 176,84 150,94 88,36 26,94 0,84" \
     -fill 'rgb(34,100,204)' \
     -draw "path 'M 2,146 C 44,186 128,184 174,114 C 130,150 52,156 2,146 Z'" \
-    -filter Box -resize 22x22 "$work/home_icon.png"
-gif "$work/home_icon.png" "$out/home_page_icon.gif"
+    -filter Box -resize "$(n 22)x$(n 22)" "$work/home_icon.png"
+gif "$work/home_icon.png" "$out/home_page_icon$sfx.gif"
 
 # Support: a blue speech bubble with three dots (drawn at 8x).
 im -size 160x160 xc:none \
@@ -313,8 +338,13 @@ im -size 160x160 xc:none \
     -draw "roundrectangle 16,20 144,106 32,32" -draw "polygon 40,98 32,132 74,104" \
     -fill 'rgba(255,255,255,0.28)' -draw "roundrectangle 26,26 134,56 24,24" \
     -fill white -draw "circle 48,63 48,51" -draw "circle 80,63 80,51" -draw "circle 112,63 112,51" \
-    -filter Box -resize 20x20 "$work/support_icon.png"
-gif "$work/support_icon.png" "$out/support_icon.gif"
+    -filter Box -resize "$(n 20)x$(n 20)" "$work/support_icon.png"
+gif "$work/support_icon.png" "$out/support_icon$sfx.gif"
+}
+
+draw_window_pictures 1 ''
+draw_window_pictures 2 '@2x'
+
 
 # ---------------------------------------------------------------------------------------------------------
 # Application icon: a red four-way DIP switch with white levers, "ON", 1..4 and gold pins.

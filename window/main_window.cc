@@ -434,11 +434,8 @@ void MainWindowImpl::Build(const Row& row) {
       break;
     }
     case Kind::kPictureBox: {
-      auto* box = new QLabel(parent);
-      box->setPixmap(QPixmap::fromImage(window::DecodePicture(Picture(row.picture))));
-      box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      box->setScaledContents(row.picture_mode == window::PictureMode::kStretch);
-      widget = box;
+      widget = new window::PictureBox(parent, Picture(row.picture),
+                                      row.picture_mode == window::PictureMode::kStretch);
       break;
     }
     case Kind::kShapeBox:

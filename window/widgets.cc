@@ -6,10 +6,13 @@
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDirIterator>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -34,7 +37,29 @@ const char* FormatOf(const QByteArray& bytes) {
   return nullptr;
 }
 
-QPixmap Decode(const QByteArray& bytes) { return QPixmap::fromImage(DecodePicture(bytes)); }
+// The doubled drawings of the program's pictures, by the bytes of the picture itself.
+const QHash<QByteArray, QString>& DoubledDrawings() {
+  static const QHash<QByteArray, QString> drawings = [] {
+    QHash<QByteArray, QString> found;
+    QDirIterator resources(QStringLiteral(":/"), QDir::Files);
+    while (resources.hasNext()) {
+      const QString path = resources.next();
+      if (!path.endsWith(QLatin1String("@2x"))) continue;
+      QFile picture(path.chopped(3));
+      if (picture.open(QIODevice::ReadOnly)) found.insert(picture.readAll(), path);
+    }
+    return found;
+  }();
+  return drawings;
+}
+
+// Draws `picture` with smooth scaling where the painter's device and the picture differ in
+// pixels to a window pixel (a screen at 150 %, say).
+void DrawSmoothly(QPainter& painter, const QPointF& at, const QPixmap& picture) {
+  painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                        painter.device()->devicePixelRatioF() != picture.devicePixelRatio());
+  painter.drawPixmap(at, picture);
+}
 
 // Qt's own save dialog, which also refuses a file in a folder that does not exist.
 class SaveFileDialog : public QFileDialog {
@@ -79,6 +104,20 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
 
 }  // namespace
 
+QImage DecodeDoubledPicture(const QByteArray& bytes) {
+  const auto found = DoubledDrawings().constFind(bytes);
+  if (found == DoubledDrawings().constEnd()) return {};
+  QFile file(found.value());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QImage image = DecodePicture(file.readAll());
+  image.setDevicePixelRatio(2);
+  return image;
+}
+
+ShownPicture::ShownPicture(const QByteArray& bytes)
+    : once_(QPixmap::fromImage(DecodePicture(bytes))),
+      twice_(QPixmap::fromImage(DecodeDoubledPicture(bytes))) {}
+
 QImage DecodePicture(const QByteArray& bytes) {
   if (bytes.isEmpty()) return {};
   QBuffer buffer;
@@ -92,7 +131,7 @@ QImage DecodePicture(const QByteArray& bytes) {
   return reader.read();
 }
 
-MainFrame::MainFrame(const QByteArray& backdrop) : backdrop_(Decode(backdrop)) {
+MainFrame::MainFrame(const QByteArray& backdrop) : backdrop_(backdrop) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -102,7 +141,7 @@ void MainFrame::paintEvent(QPaintEvent*) {
   if (backdrop_.isNull()) {
     painter.fillRect(rect(), kBody);
   } else {
-    painter.drawTiledPixmap(rect(), backdrop_);
+    painter.drawTiledPixmap(rect(), backdrop_.For(devicePixelRatioF()));
   }
 }
 
@@ -123,7 +162,7 @@ PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
 
 void PictureButton::SetPicture(Slot slot, const QByteArray& bytes) {
   bytes_[slot] = bytes;
-  pixmaps_[slot] = Decode(bytes);
+  pixmaps_[slot] = ShownPicture(bytes);
   repaint();
 }
 
@@ -142,9 +181,9 @@ void PictureButton::paintEvent(QPaintEvent*) {
   } else if (underMouse()) {
     slot = kHover;
   }
-  const QPixmap& pixmap = pixmaps_[slot].isNull() ? pixmaps_[kNormal] : pixmaps_[slot];
+  const ShownPicture& picture = pixmaps_[slot].isNull() ? pixmaps_[kNormal] : pixmaps_[slot];
   QPainter painter(this);
-  painter.drawPixmap(0, 0, pixmap);
+  DrawSmoothly(painter, QPointF(0, 0), picture.For(devicePixelRatioF()));
 }
 
 Canvas::Canvas(QWidget* parent, Mode mode, bool framed)
@@ -164,22 +203,36 @@ void Canvas::SetBackground(const QByteArray& bytes) {
 }
 
 void Canvas::Rebuild() {
-  const QRect area = DrawingArea();
-  image_ = QImage(area.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  image_.fill(kBody);
+  const QSize area = DrawingArea().size().expandedTo(QSize(1, 1));
+  image_ = QImage(area, QImage::Format_RGB32);
+  doubled_ = QImage(area * 2, QImage::Format_RGB32);
+  doubled_.setDevicePixelRatio(2);
   const QImage picture = DecodePicture(background_);
+  QImage twice = DecodeDoubledPicture(background_);
+  if (twice.isNull() && !picture.isNull()) {
+    twice = picture.scaled(picture.size() * 2);
+    twice.setDevicePixelRatio(2);
+  }
+  Draw(image_, picture);
+  Draw(doubled_, twice);
+}
+
+// Both images are drawn in window pixels; the doubled one has two device pixels to each.
+void Canvas::Draw(QImage& into, const QImage& picture) const {
+  into.fill(kBody);
   if (picture.isNull()) return;
-  QPainter painter(&image_);
+  QPainter painter(&into);
   if (mode_ == Mode::kTopLeft) {
     painter.drawImage(0, 0, picture);
     return;
   }
   // Centred, shrunk to fit (keeping its proportions) only when larger than the canvas.
-  QSize size = picture.size();
-  if (size.width() > image_.width() || size.height() > image_.height()) {
-    size.scale(image_.size(), Qt::KeepAspectRatio);
+  const QSize canvas = image_.size();
+  QSize size = picture.deviceIndependentSize().toSize();
+  if (size.width() > canvas.width() || size.height() > canvas.height()) {
+    size.scale(canvas, Qt::KeepAspectRatio);
   }
-  const QRect target((image_.width() - size.width()) / 2, (image_.height() - size.height()) / 2,
+  const QRect target((canvas.width() - size.width()) / 2, (canvas.height() - size.height()) / 2,
                      size.width(), size.height());
   painter.drawImage(target, picture);
 }
@@ -189,6 +242,11 @@ void Canvas::CopyFrom(const Canvas& source, const QRect& source_rect, const QPoi
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(target, source.image_, source_rect);
   painter.end();
+  QPainter twice(&doubled_);
+  twice.setCompositionMode(QPainter::CompositionMode_Source);
+  twice.drawImage(target, source.doubled_,
+                  QRect(source_rect.topLeft() * 2, source_rect.size() * 2));
+  twice.end();
   repaint();
 }
 
@@ -202,7 +260,34 @@ void Canvas::paintEvent(QPaintEvent*) {
     painter.setPen(QColor(0, 0, 0));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
-  painter.drawImage(DrawingArea().topLeft(), image_);
+  if (devicePixelRatioF() > 1) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != 2);
+    painter.drawImage(DrawingArea().topLeft(), doubled_);
+  } else {
+    painter.drawImage(DrawingArea().topLeft(), image_);
+  }
+}
+
+PictureBox::PictureBox(QWidget* parent, const QByteArray& bytes, bool stretched)
+    : QLabel(parent), picture_(bytes) {
+  setPixmap(picture_.For(1));
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setScaledContents(stretched);
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+  const QPixmap& shown = picture_.For(devicePixelRatioF());
+  if (shown.devicePixelRatio() == 1) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (hasScaledContents()) {
+    painter.drawPixmap(rect(), shown);
+  } else {
+    DrawSmoothly(painter, QPointF(0, 0), shown);
+  }
 }
 
 void ShapeBox::paintEvent(QPaintEvent*) {
@@ -223,7 +308,7 @@ LinkButton::LinkButton(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void LinkButton::SetIconPicture(const QByteArray& bytes) {
-  icon_ = Decode(bytes);
+  icon_ = ShownPicture(bytes);
   update();
 }
 
@@ -241,12 +326,13 @@ void LinkButton::paintEvent(QPaintEvent*) {
   const QFontMetrics metrics(font());
   const int text_width = metrics.horizontalAdvance(text());
   const int gap = icon_.isNull() ? 0 : 3;
-  const int content = icon_.width() + gap + text_width;
+  const int content = icon_.size().width() + gap + text_width;
   int x = (width() - content) / 2 + (isDown() ? 1 : 0);
   const int y_shift = isDown() ? 1 : 0;
   if (!icon_.isNull()) {
-    painter.drawPixmap(x, (height() - icon_.height()) / 2 + y_shift, icon_);
-    x += icon_.width() + gap;
+    DrawSmoothly(painter, QPointF(x, (height() - icon_.size().height()) / 2 + y_shift),
+                 icon_.For(devicePixelRatioF()));
+    x += icon_.size().width() + gap;
   }
   painter.setPen(QColor(0, 0, 0));
   painter.drawText(QRect(x, y_shift, text_width + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -24,6 +24,28 @@ namespace quorbit::window {
 // Decodes one of the program's pictures, a JPEG, GIF or PNG told by its first bytes.
 QImage DecodePicture(const QByteArray& bytes);
 
+// The same picture drawn at twice its size, for screens with more than one device pixel to a
+// window pixel: the resource "NAME@2x" of the resource "NAME" whose bytes these are. Its device
+// pixel ratio is 2; null when the program has no such drawing.
+QImage DecodeDoubledPicture(const QByteArray& bytes);
+
+// A picture as the screen shows it: the picture itself, and its doubled drawing where there
+// is one. What the window knows of a picture (its bytes, its size) is the picture's own.
+class ShownPicture {
+ public:
+  ShownPicture() = default;
+  explicit ShownPicture(const QByteArray& bytes);
+
+  bool isNull() const { return once_.isNull(); }
+  QSize size() const { return once_.size(); }
+  // The one to draw on a device with `ratio` device pixels to a window pixel.
+  const QPixmap& For(qreal ratio) const { return ratio > 1 && !twice_.isNull() ? twice_ : once_; }
+
+ private:
+  QPixmap once_;
+  QPixmap twice_;
+};
+
 // The top-level window: no frame, a tiled backdrop, a fixed size.
 class MainFrame : public QWidget {
   Q_OBJECT
@@ -35,7 +57,7 @@ class MainFrame : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap backdrop_;
+  ShownPicture backdrop_;
 };
 
 // Draws only its text; the window shows through. A left press emits `pressed`.
@@ -71,11 +93,13 @@ class PictureButton : public QAbstractButton {
 
  private:
   std::array<QByteArray, 4> bytes_;
-  std::array<QPixmap, 4> pixmaps_;
+  std::array<ShownPicture, 4> pixmaps_;
 };
 
 // A canvas keeps what it shows in a persistent image the size of its drawing area: its
-// background picture, then whatever is copied into it. The image exists while hidden.
+// background picture, then whatever is copied into it. The image exists while hidden. A second
+// image at twice the size takes the same drawing from the doubled pictures, and is what a
+// screen with more than one device pixel to a window pixel shows.
 class Canvas : public QWidget {
   Q_OBJECT
 
@@ -94,12 +118,14 @@ class Canvas : public QWidget {
 
  private:
   void Rebuild();
+  void Draw(QImage& into, const QImage& picture) const;
   QRect DrawingArea() const;
 
   Mode mode_;
   bool framed_;
   QByteArray background_;
   QImage image_;
+  QImage doubled_;
 };
 
 // A rounded-rectangle outline on the body colour.
@@ -111,6 +137,21 @@ class ShapeBox : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+};
+
+// A picture box: the picture at its top left, or stretched over the box; a label to the
+// accessibility tools.
+class PictureBox : public QLabel {
+  Q_OBJECT
+
+ public:
+  PictureBox(QWidget* parent, const QByteArray& bytes, bool stretched);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  ShownPicture picture_;
 };
 
 // A flat button face with a frame, an icon left of the caption, no focus rectangle.
@@ -125,7 +166,7 @@ class LinkButton : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap icon_;
+  ShownPicture icon_;
 };
 
 // The multi-line box. What the user pastes, drops or types goes in only when `admit` allows
