@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's GBK converter, whichever the system gives it, agrees code for code with the
+// table the Linux build wrote: the same bytes in the table, the clipboard and the saved file.
+
+#include "tests/gbk_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace quorbit::testing {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(GbkTable, EveryCodeConvertsAsInTheShippedTable) {
+  std::ifstream file(QUORBIT_GBK_TABLE, std::ios::binary);
+  ASSERT_TRUE(file) << QUORBIT_GBK_TABLE;
+  std::ostringstream shipped;
+  shipped << file.rdbuf();
+  const auto want = Lines(shipped.str());
+  const auto got = Lines(GbkTable());
+  ASSERT_EQ(got.size(), want.size());
+  ASSERT_EQ(want.size(), 1u + 126u);
+  for (std::size_t line = 0; line < want.size(); ++line) {
+    std::istringstream got_words(got[line]);
+    std::istringstream want_words(want[line]);
+    std::string lead;
+    got_words >> lead;
+    want_words >> lead;
+    for (unsigned n = 0;; ++n) {
+      std::string g, w;
+      const bool more = static_cast<bool>(want_words >> w);
+      got_words >> g;
+      if (!more) break;
+      EXPECT_EQ(g, w) << "lead " << lead << ", code number " << n;
+    }
+  }
+}
+
+// The shipped table itself is GBK: a few codes one can check by eye.
+TEST(GbkTable, ShippedTableHoldsKnownCodes) {
+  std::ifstream file(QUORBIT_GBK_TABLE, std::ios::binary);
+  std::ostringstream shipped;
+  shipped << file.rdbuf();
+  const auto lines = Lines(shipped.str());
+  ASSERT_EQ(lines.size(), 127u);
+  const auto word = [&](unsigned lead, unsigned trail) {
+    std::istringstream words(lines[lead == 0 ? 0 : lead - 0x80]);
+    const unsigned index = lead == 0 ? trail : trail - 0x40 - (trail > 0x7F ? 1 : 0);
+    std::string w;
+    for (unsigned n = 0; n <= index + 1; ++n) words >> w;  // the first word is the lead byte
+    return w;
+  };
+  EXPECT_EQ(word(0, 'A'), "0041");
+  EXPECT_EQ(word(0, 0x80), "20AC");     // the euro sign
+  EXPECT_EQ(word(0xD6, 0xD0), "4E2D");  // 中
+  EXPECT_EQ(word(0xA1, 0xA2), "3001");  // 、
+  EXPECT_EQ(word(0xFE, 0xFE), "E4C5");  // user-defined: private use
+}
+
+}  // namespace
+}  // namespace quorbit::testing
