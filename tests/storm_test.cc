@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +26,7 @@
 #include "switches/bank.h"
 #include "tests/gui_support.h"
 #include "window/controls.h"
+#include "window/platform.h"
 #include "window/widgets.h"
 
 namespace quorbit::testing {
@@ -243,7 +243,9 @@ class StormTest : public WindowTest {
       case 2: {
         QWidget* box = RandomEditBox();
         box->setFocus(Qt::MouseFocusReason);
-        QGuiApplication::clipboard()->setText(decoder_.decode(RandomBytes()));
+        const QByteArray bytes = RandomBytes();
+        QGuiApplication::clipboard()->setText(gbk_.Decode(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
         pasted_ = true;
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         break;
@@ -326,9 +328,8 @@ class StormTest : public WindowTest {
     if (!copied_ && !saved_) return;
     const Text box_text = tk().GetText(tk().Find(ctl::编辑框1));
     const QByteArray box_bytes(box_text.data(), static_cast<qsizetype>(box_text.size()));
-    decoder_.resetState();
     if (copied_) {
-      ASSERT_EQ(QGuiApplication::clipboard()->text(), decoder_.decode(box_bytes));
+      ASSERT_EQ(QGuiApplication::clipboard()->text(), gbk_.Decode(box_text));
     }
     if (saved_) {
       QFile file(save_dir_.filePath(QStringLiteral("storm.txt")));
@@ -344,7 +345,7 @@ class StormTest : public WindowTest {
   bool copied_ = false;
   bool pasted_ = false;
   bool saved_ = false;
-  QStringDecoder decoder_{"GBK"};
+  window::GbkCodec gbk_;
   QImage blank_, lit_;
   ByteSet on_;
 };

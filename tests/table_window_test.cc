@@ -3,7 +3,11 @@
 // would, the table read back from the box, copied to the real clipboard and saved through the
 // real file dialog.
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,8 +22,9 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#if QT_CONFIG(settings)
 #include <QSettings>
-#include <QStringDecoder>
+#endif
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -33,6 +38,7 @@
 #include "tests/gui_support.h"
 #include "tests/initial_settings.h"
 #include "window/controls.h"
+#include "window/platform.h"
 
 // Failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -75,10 +81,7 @@ const QString kCopyFailed = kHint + QStringLiteral("复制失败！");
 const QString kSaveFailed = kHint + QStringLiteral("保存失败！");
 const QString kTooLarge = kHint + QStringLiteral("编码表太大，请减少编码数、列数或列间距。");
 
-QString Decoded(const Text& gbk) {
-  QStringDecoder decoder("GBK");
-  return decoder.decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
-}
+QString Decoded(const Text& gbk) { return window::GbkCodec().Decode(gbk); }
 
 TableSettings Initial() { return quorbit::testing::InitialSettings(); }
 
@@ -120,6 +123,20 @@ QByteArray Bytes(const Text& text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+#if defined(_WIN32)
+// Windows has no file-size limit; its everyday way for a save to fail at the last moment is
+// another program holding the file open without sharing it (an editor, a spreadsheet).
+HANDLE held_file = INVALID_HANDLE_VALUE;
+void HoldFileOpen(const QString& path) {
+  held_file = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_READ, 0, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held_file, INVALID_HANDLE_VALUE);
+}
+void LetGoOfFiles() {
+  if (held_file != INVALID_HANDLE_VALUE) CloseHandle(held_file);
+  held_file = INVALID_HANDLE_VALUE;
+}
+#else
 // Caps the size of the files this program writes from now on. Writing past the cap fails
 // (with the signal it would raise ignored), also for root, for whom file modes are no bar.
 void SetFileSizeLimit(rlim_t bytes) {
@@ -129,6 +146,8 @@ void SetFileSizeLimit(rlim_t bytes) {
   limit.rlim_cur = std::min(bytes, limit.rlim_max);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
 }
+void LetGoOfFiles() { SetFileSizeLimit(RLIM_INFINITY); }
+#endif
 
 // What the save dialog showed when it opened.
 struct DialogAtOpen {
@@ -626,9 +645,9 @@ TEST_F(TableWindowTest, SavedTableIsGbkWithCrLfAndNoBom) {
   EXPECT_TRUE(bytes.startsWith("     T1\xA1\xA2 10000000"));  // "、"
   EXPECT_EQ(bytes.count("\r\n"), 51);
   EXPECT_EQ(bytes.count('\n'), 51);
-  QStringDecoder gbk("GBK");
-  const QString shown = gbk.decode(bytes);
-  EXPECT_FALSE(gbk.hasError());
+  window::GbkCodec gbk;
+  const QString shown = gbk.Decode(std::string_view(bytes.constData(), bytes.size()));
+  EXPECT_EQ(gbk.Encode(shown), bytes);
   EXPECT_TRUE(shown.startsWith(QStringLiteral("     T1、 10000000    T52、 00101100")));
 }
 
@@ -722,17 +741,22 @@ TEST_F(TableWindowTest, FailedSaveIsReportedAndLeavesWhatWasThere) {
     std::function<void()> before_write;
     QString kept;  // a file that must still hold the old content
   } rows[] = {
-      // Writing past the limit fails for root too, halfway through the new content.
-      {"a write cut short keeps the old file whole", old_file, [] { SetFileSizeLimit(1000); },
-       old_file},
-      {"the folder vanished after choosing", folder + QStringLiteral("/new.txt"),
-       [folder] { QDir(folder).removeRecursively(); }, QString()},
-      {"the folder became a file after choosing", folder + QStringLiteral("/new.txt"),
-       [folder, old_content] {
-         QDir(folder).removeRecursively();
-         WriteBytes(folder, old_content);
-       },
-       folder},
+#if defined(_WIN32)
+    {"a file another program holds keeps its content", old_file,
+     [old_file] { HoldFileOpen(old_file); }, old_file},
+#else
+    // Writing past the limit fails for root too, halfway through the new content.
+    {"a write cut short keeps the old file whole", old_file, [] { SetFileSizeLimit(1000); },
+     old_file},
+#endif
+    {"the folder vanished after choosing", folder + QStringLiteral("/new.txt"),
+     [folder] { QDir(folder).removeRecursively(); }, QString()},
+    {"the folder became a file after choosing", folder + QStringLiteral("/new.txt"),
+     [folder, old_content] {
+       QDir(folder).removeRecursively();
+       WriteBytes(folder, old_content);
+     },
+     folder},
   };
   Generate();
   for (const auto& row : rows) {
@@ -744,7 +768,7 @@ TEST_F(TableWindowTest, FailedSaveIsReportedAndLeavesWhatWasThere) {
     ChooseInDialog(row.chosen, row.before_write);
     if (QFile::exists(row.chosen)) AnswerReplace(QMessageBox::Yes);
     Save();
-    SetFileSizeLimit(RLIM_INFINITY);
+    LetGoOfFiles();
     EXPECT_TRUE(at_open_.seen);
     EXPECT_EQ(Messages().filter(kHint), QStringList{kSaveFailed});
     if (!row.kept.isEmpty()) {
@@ -831,8 +855,17 @@ TEST_F(TableWindowTest, SavingLeavesNothingInTheUsersSettings) {
   ChooseInDialog(dir_.filePath(QStringLiteral("table.txt")));
   Save();
   ASSERT_TRUE(at_open_.seen);
+#if QT_CONFIG(settings)
   const QSettings qt_settings(QSettings::UserScope, QStringLiteral("QtProject"));
   EXPECT_FALSE(QFileInfo::exists(qt_settings.fileName())) << qt_settings.fileName().toStdString();
+#endif
+#if defined(_WIN32)
+  // Where Qt would keep them on Windows, in the registry.
+  HKEY key = nullptr;
+  EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QtProject", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  if (key != nullptr) RegCloseKey(key);
+#endif
   for (const QString& folder : {Home().ConfigPath(), Home().Path()}) {
     QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) ADD_FAILURE() << "settings written to " << files.next().toStdString();
@@ -848,7 +881,11 @@ TEST_F(TableWindowTest, SaveDialogTellsTypesByNameWithoutReadingFiles) {
   WriteBytes(dir_.filePath(QStringLiteral("picture.txt")), png);
   WriteBytes(dir_.filePath(QStringLiteral("picture.zzq")), png);
   Generate();
-  for (const QString& folder : {dir_.path(), QStringLiteral("/proc")}) {
+  QStringList folders{dir_.path()};
+#if !defined(_WIN32)
+  folders << QStringLiteral("/proc");
+#endif
+  for (const QString& folder : folders) {
     SCOPED_TRACE(folder.toStdString());
     QMap<QString, QString> types;
     watchdog_->Expect([this, folder, &types](QWidget* modal) {

@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#if QT_CONFIG(settings)
 #include <QSettings>
+#endif
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdlib>

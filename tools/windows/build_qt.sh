@@ -23,7 +23,7 @@ say() { echo "build_qt: $*" >&2; }
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
-packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build cmake dpkg-dev
+packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build cmake dpkg-dev patch
   qt6-base-dev qt6-base-dev-tools)
 apt_updated=0
 apt_update() {
@@ -133,13 +133,18 @@ options=(
   -gif -ico
   -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
   -no-feature-printsupport -no-feature-androiddeployqt -no-feature-tabletevent
-  -no-feature-direct2d1_1
+  -no-feature-direct2d1_1 -no-feature-settings
 )
+# No QSettings: Qt's own dialogs would otherwise keep their state in the registry. Two files
+# of the Windows parts read the registry through it without asking whether it is built; the
+# patches beside this script guard them.
+patches=("$here"/*.patch)
 
 key=$( {
   echo "$qt_version"
   printf '%s\n' "${options[@]}"
   sha256sum <"$toolchain"
+  cat "${patches[@]}"
 } | sha256sum | cut -c1-12)
 prefix=$cache/qt6-windows-$upstream-$key
 build=$cache/qt6-windows-build-$key
@@ -171,6 +176,20 @@ if [ ! -f "$source_dir/.extracted" ]; then
   touch "$source_dir/.extracted"
 fi
 
+# The build's own copy of the source, with the patches applied; the unpacked source stays
+# as it came.
+patched=$cache/src/qt6-base-$qt_version-$key
+if [ ! -f "$patched/.patched" ]; then
+  rm -rf "$patched" "$patched.tmp"
+  cp -a "$source_dir" "$patched.tmp"
+  for p in "${patches[@]}"; do
+    say "applying $(basename "$p")"
+    patch -d "$patched.tmp" -p1 --forward --quiet <"$p" >&2
+  done
+  mv "$patched.tmp" "$patched"
+  touch "$patched/.patched"
+fi
+
 elapsed() { echo $(($(date +%s) - $1)) s; }
 
 # Configure always in an empty folder: configuring over an old build ignores new feature
@@ -180,7 +199,7 @@ if [ ! -f "$build/.configured" ]; then
   mkdir -p "$build"
   say "configuring in $build"
   start=$(date +%s)
-  (cd "$build" && nice -n 19 "$source_dir/configure" -prefix "$prefix" \
+  (cd "$build" && nice -n 19 "$patched/configure" -prefix "$prefix" \
     -qt-host-path /usr "${options[@]}" -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" >&2)
   say "configured in $(elapsed "$start")"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a Windows program under Wine in the Wine prefix PREFIX (a folder; made on first use):
+#   tools/windows/wine.sh PREFIX PROGRAM.exe [ARGUMENTS...]
+# The build's tests run through it (CMake's cross-compiling emulator). Wine says nothing of its
+# own, and installs no browser engine or .NET of its own into a new prefix.
+set -euo pipefail
+export WINEPREFIX=$1
+shift
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+exec wine "$@"
