@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real binary on a real X server (Xvfb, no window manager), driven with xdotool as a
-# person would: the window opens centred, the title drags it, the rest of the band does not,
-# Escape ends the program with status 0.
-#   tests/end_to_end.sh PATH/TO/quorbit
+# person would: the window opens centred, the title drags it, the rest of the band does not;
+# an address typed sets the levers and the read-out; the initial table is copied and saved
+# (into a folder with a Chinese name) byte for byte; Escape ends the program with status 0.
+#   tests/end_to_end.sh COMMAND...   (PATH/TO/quorbit, or the Windows program through Wine)
 set -euo pipefail
 
-binary=$1
+data=$(cd "$(dirname "$0")/data" && pwd)
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb 1024x768
 
-"$binary" >"$work/app.log" 2>&1 &
+"$@" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 wait_for_window
@@ -58,9 +59,66 @@ sleep 0.3
 geometry
 [ "$X" -eq 223 ] && [ "$Y" -eq 163 ] || fail "a press beside the title moved the window to $X,$Y"
 
-# Escape, typed into the focused address box, ends the program with status 0.
-xdotool mousemove $((223 + 17 + 347 + 10)) $((163 + 43 + 103 + 10)) click 1
+# mean SHOT X Y W H CHANNEL: the mean of a colour channel (r, g, b or intensity) of a rectangle
+# of the window, 0 to 1000.
+mean() {
+  convert "$1" -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage \
+    -format "%[fx:int(1000*mean.$6+0.5)]" info:
+}
+# lever_state SHOT I: "on" when the upper half of lever I shows its knob, else "off".
+lever_state() {
+  local light
+  light=$(mean "$1" $((39 + 27 * ($2 - 1) + 8)) 100 11 16 intensity)
+  if [ "$light" -gt 840 ]; then echo on; else echo off; fi
+}
+# readout SHOT: the red of the read-out's three cells.
+readout() {
+  echo "$(mean "$1" 280 78 40 52 r) $(mean "$1" 320 78 40 52 r) $(mean "$1" 360 78 38 52 r)"
+}
+
+# An address typed into the address box: 12 is switches 3 and 4 ON, the read-out shows 012.
+xdotool mousemove $((X + 364 + 10)) $((Y + 146 + 10)) click 1
+import -window root "$work/before.png"
 xdotool type --delay 50 "12"
+want="off off on on off off off off"
+for _ in $(seq 50); do
+  import -window root "$work/typed.png"
+  levers=$(for i in 1 2 3 4 5 6 7 8; do lever_state "$work/typed.png" "$i"; done | xargs)
+  [ "$levers" = "$want" ] && break
+  sleep 0.1
+done
+[ "$levers" = "$want" ] || fail "levers after typing 12: $levers, expected $want"
+read -r -a dark <<<"$(readout "$work/before.png")"
+read -r -a lit <<<"$(readout "$work/typed.png")"
+for cell in 0 1 2; do
+  [ "${lit[$cell]}" -gt $((dark[cell] + 20)) ] ||
+    fail "read-out cell $((cell + 1)) not lit (red ${dark[$cell]} before, ${lit[$cell]} after)"
+done
+
+# The initial table, generated, copied and saved: exactly the bytes of the shipped file.
+xdotool mousemove $((X + 255 + 30)) $((Y + 337 + 12)) click 1
+xdotool mousemove $((X + 332 + 25)) $((Y + 337 + 12)) click 1
+message=$(wait_for_title "提示")
+iconv -f GBK -t UTF-8 "$data/initial_table.txt" | tr -d '\r' >"$work/want.txt"
+xclip -o -selection clipboard | tr -d '\r' >"$work/clipboard.txt"
+cmp -s "$work/clipboard.txt" "$work/want.txt" || fail "the clipboard does not hold the table"
+focus_window "$message"
+xdotool key Return
+wait_for_gone "提示"
+mkdir "$work/编码表"
+xdotool mousemove $((X + 388 + 25)) $((Y + 337 + 12)) click 1
+dialog=$(wait_for_title "另存为")
+focus_window "$dialog"
+# Pasted: xdotool cannot type characters the keyboard map lacks.
+printf '%s' "$work/编码表/table.txt" | xclip -selection clipboard
+xdotool key ctrl+a ctrl+v Return
+wait_for_gone "另存为"
+for _ in $(seq 50); do [ -s "$work/编码表/table.txt" ] && break; sleep 0.1; done
+cmp "$work/编码表/table.txt" "$data/initial_table.txt" || fail "the saved file differs from the table"
+
+# Escape, typed into the focused address box, ends the program with status 0.
+focus_window "$window"
+xdotool mousemove $((X + 364 + 10)) $((Y + 146 + 10)) click 1
 xdotool key Escape
 status=0
 wait_for_exit || status=$?

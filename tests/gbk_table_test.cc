@@ -12,6 +12,8 @@
 namespace quorbit::testing {
 namespace {
 
+const char* const kTable = QUORBIT_TEST_DATA "/gbk_table.txt";
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -20,8 +22,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(GbkTable, EveryCodeConvertsAsInTheShippedTable) {
-  std::ifstream file(QUORBIT_GBK_TABLE, std::ios::binary);
-  ASSERT_TRUE(file) << QUORBIT_GBK_TABLE;
+  std::ifstream file(kTable, std::ios::binary);
+  ASSERT_TRUE(file) << kTable;
   std::ostringstream shipped;
   shipped << file.rdbuf();
   const auto want = Lines(shipped.str());
@@ -46,7 +48,7 @@ TEST(GbkTable, EveryCodeConvertsAsInTheShippedTable) {
 
 // The shipped table itself is GBK: a few codes one can check by eye.
 TEST(GbkTable, ShippedTableHoldsKnownCodes) {
-  std::ifstream file(QUORBIT_GBK_TABLE, std::ios::binary);
+  std::ifstream file(kTable, std::ios::binary);
   std::ostringstream shipped;
   shipped << file.rdbuf();
   const auto lines = Lines(shipped.str());

@@ -30,20 +30,6 @@ start_app() {
   focus_window "$window"
 }
 
-# wait_for_title TITLE: the id of a window of the program with that title, once it shows.
-wait_for_title() {
-  for _ in $(seq 100); do
-    local id
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) || true
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no window titled '$1'"
-}
-
 expect_exit_zero() {
   local status=0
   wait_for_exit || status=$?

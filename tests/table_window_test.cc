@@ -285,6 +285,10 @@ TEST_F(TableWindowTest, InitialSettingsGiveFiftyOneLinesOfNinetyBytes) {
                            "01011001   T205、 10110011\r\n"));
   EXPECT_EQ(table, CoreTable(Initial()));
   EXPECT_TRUE(Messages().isEmpty());
+  // The same bytes as the file the end-to-end test expects of every build's program.
+  QFile expected(QStringLiteral(QUORBIT_TEST_DATA "/initial_table.txt"));
+  ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Bytes(table), expected.readAll());
 }
 
 TEST_F(TableWindowTest, TableFollowsTheSettingsTypedAndClicked) {

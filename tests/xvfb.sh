@@ -74,6 +74,20 @@ wait_for_drawn() {
   fail "the window was never drawn (body pixel $pixel)"
 }
 
+# wait_for_title TITLE: the id of a window of the program with that title, once it shows.
+wait_for_title() {
+  for _ in $(seq 100); do
+    local id
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) || true
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window titled '$1'"
+}
+
 # wait_for_gone TITLE: until no window with that title is left.
 wait_for_gone() {
   for _ in $(seq 200); do
