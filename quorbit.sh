@@ -4,6 +4,8 @@
 #   ./quorbit.sh run    install what is missing, build, start the program
 #   ./quorbit.sh test   install what is missing, build (warnings are errors), run every test
 #   ./quorbit.sh package  install what is missing, build, make the Debian package
+#   ./quorbit.sh windows  the same for Windows: quorbit.exe, its tests under Wine, the zip
+#                         and the installer (Qt for Windows is built from Debian's source once)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,9 +21,14 @@ packages=(
   weston qt6-wayland
 )
 
+# The Windows build's own: Wine to run its tests, NSIS for the installer (tools/windows/build_qt.sh
+# installs the compilers).
+windows_packages=(wine wine64 nsis)
+
+# install_missing PACKAGE...: installs those not installed yet.
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -41,9 +48,25 @@ build() {
   cmake --build --preset "$1"
 }
 
+# Qt for Windows from Debian's own source (cached outside the checkout), then the program and
+# its tests against it, the tests under Wine, and the zip and the installer.
+windows() {
+  local qt
+  qt=$(tools/windows/build_qt.sh)
+  cmake -S . -B build/windows -G Ninja --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-toolchain.cmake -DCMAKE_PREFIX_PATH="$qt" \
+    -DQT_HOST_PATH=/usr -DQUORBIT_WERROR=ON -DQUORBIT_BENCH=OFF \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/tools/windows/wine.sh;$PWD/build/windows/wine" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-static -s" >/dev/null
+  cmake --build build/windows -j2
+  tools/windows/test.sh build/windows
+  (cd build/windows && cpack >/dev/null)
+  ls -l build/windows/quorbit.exe build/windows/quorbit-*-win64.*
+}
+
 case "${1:-}" in
   run)
-    install_missing
+    install_missing "${packages[@]}"
     build run
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "No display found: run it under a virtual X server with: xvfb-run -a build/run/quorbit"
@@ -52,7 +75,7 @@ case "${1:-}" in
     exec build/run/quorbit
     ;;
   test)
-    install_missing
+    install_missing "${packages[@]}" "${windows_packages[@]}"
     # The formatter's output is the style.
     git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run --Werror
     # The optimised build, then the same suite under the address and UB sanitizers.
@@ -65,9 +88,11 @@ case "${1:-}" in
     ctest --preset fuzz
     # The Debian package, built twice and checked as a distribution would.
     tests/debian_package.sh
+    # The Windows program, its tests under Wine, and its distribution files.
+    windows
     ;;
   package)
-    install_missing
+    install_missing "${packages[@]}"
     # Hardened as Debian builds its packages (stack protector, fortified functions, full RELRO
     # with immediate binding), and reproducible: every time stamp is the last commit's.
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -83,15 +108,8 @@ case "${1:-}" in
     ls build/package/quorbit_*.deb
     ;;
   windows)
-    # Qt for Windows from Debian's own source (cached outside the checkout), then the program
-    # against it: one static quorbit.exe. Not yet a finished product: see the README.
-    qt=$(tools/windows/build_qt.sh)
-    cmake -S . -B build/windows -G Ninja --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-toolchain.cmake -DCMAKE_PREFIX_PATH="$qt" \
-      -DQT_HOST_PATH=/usr -DQUORBIT_TESTS=OFF -DQUORBIT_BENCH=OFF \
-      "-DCMAKE_EXE_LINKER_FLAGS=-static -s" >/dev/null
-    cmake --build build/windows --target quorbit -j2
-    ls -l build/windows/quorbit.exe
+    install_missing "${packages[@]}" "${windows_packages[@]}"
+    windows
     ;;
   *)
     echo "usage: $0 run | test | package | windows" >&2
