@@ -61,6 +61,7 @@ windows() {
   cmake --build build/windows -j2
   tools/windows/test.sh build/windows
   (cd build/windows && cpack >/dev/null)
+  tools/windows/installer_test.sh build/windows
   ls -l build/windows/quorbit.exe build/windows/quorbit-*-win64.*
 }
 

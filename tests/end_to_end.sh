@@ -109,8 +109,11 @@ mkdir "$work/编码表"
 xdotool mousemove $((X + 388 + 25)) $((Y + 337 + 12)) click 1
 dialog=$(wait_for_title "另存为")
 focus_window "$dialog"
-# Pasted: xdotool cannot type characters the keyboard map lacks.
-printf '%s' "$work/编码表/table.txt" | xclip -selection clipboard
+# Pasted: xdotool cannot type characters the keyboard map lacks. A program under Wine is
+# given the path as Windows names it (QUORBIT_E2E_WINE set).
+path="$work/编码表/table.txt"
+if [ -n "${QUORBIT_E2E_WINE:-}" ]; then path=$(winepath -w "$path" 2>/dev/null); fi
+printf '%s' "$path" | xclip -selection clipboard
 xdotool key ctrl+a ctrl+v Return
 wait_for_gone "另存为"
 for _ in $(seq 50); do [ -s "$work/编码表/table.txt" ] && break; sleep 0.1; done

@@ -641,7 +641,9 @@ TEST_F(TableWindowTest, SaveWritesExactlyTheBoxText) {
 
 TEST_F(TableWindowTest, SavedTableIsGbkWithCrLfAndNoBom) {
   Generate();
-  const QString path = dir_.filePath(QStringLiteral("table.txt"));
+  // The path stays Unicode all the way: no system code page stands between it and the file.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("编码表")));
+  const QString path = dir_.filePath(QStringLiteral("编码表/拨码€.txt"));
   ChooseInDialog(path);
   Save();
   const QByteArray bytes = FileBytes(path);
@@ -755,12 +757,16 @@ TEST_F(TableWindowTest, FailedSaveIsReportedAndLeavesWhatWasThere) {
 #endif
     {"the folder vanished after choosing", folder + QStringLiteral("/new.txt"),
      [folder] { QDir(folder).removeRecursively(); }, QString()},
+#if !defined(_WIN32)
+    // Not on Windows: a folder the open dialog watches is only marked for deletion there,
+    // and no file of its name can be made until the dialog lets go.
     {"the folder became a file after choosing", folder + QStringLiteral("/new.txt"),
      [folder, old_content] {
        QDir(folder).removeRecursively();
        WriteBytes(folder, old_content);
      },
      folder},
+#endif
   };
   Generate();
   for (const auto& row : rows) {

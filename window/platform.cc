@@ -56,10 +56,36 @@ void GbkCodec::Open() {
   if (!decoder_.isValid() || !encoder_.isValid()) qFatal("this Qt has no GBK converter");
 }
 
+namespace {
+
+// Whether the text ends in the first byte of a two-byte character with nothing after it.
+bool EndsInLeadByte(std::string_view gbk) {
+  std::size_t i = 0;
+  while (i < gbk.size()) {
+    const auto byte = static_cast<unsigned char>(gbk[i]);
+    if (byte < 0x81 || byte > 0xFE) {
+      ++i;
+    } else if (i + 1 == gbk.size()) {
+      return true;
+    } else {
+      i += 2;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 QString GbkCodec::Decode(std::string_view gbk) {
   Open();
   decoder_.resetState();
-  return decoder_.decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
+  // A lead byte with nothing after it reads as "?", as in code page 936; the converter would
+  // hold it back for more bytes that never come, and the text would lose it.
+  const bool cut = EndsInLeadByte(gbk);
+  if (cut) gbk.remove_suffix(1);
+  QString text = decoder_.decode(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
+  if (cut) text += u'?';
+  return text;
 }
 
 QByteArray GbkCodec::Encode(const QString& text) {

@@ -175,8 +175,7 @@ bool Toolkit::ShowSaveDialog(Control dialog) {
 }
 
 FilePath Toolkit::DialogFileName(Control dialog) const {
-  const QByteArray path =
-      QFile::encodeName(window_.As<window::SaveDialogComponent>(dialog)->file_name);
+  const QByteArray path = window_.As<window::SaveDialogComponent>(dialog)->file_name.toUtf8();
   return FilePath(path.constData(), static_cast<std::size_t>(path.size()));
 }
 
@@ -186,7 +185,7 @@ bool Toolkit::SetClipboardText(const Text& text) {
 
 bool Toolkit::WriteFile(const FilePath& path, const ByteSet& bytes) {
   // The new content goes to a temporary file that replaces the old one only when complete.
-  QSaveFile file(QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size()))));
+  QSaveFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
   if (!file.open(QIODevice::WriteOnly)) return false;
   // A write cut short (a full disk, a size limit) may only show when the buffer is flushed.
   if (file.write(ToQt(bytes)) != static_cast<qint64>(bytes.size()) || !file.flush()) {

@@ -42,8 +42,9 @@ class UiText {
   std::string_view utf8_;
 };
 
-// A path as the file system spells it (UTF-8 here). It is never shown or computed with,
-// only handed from the save dialog to WriteFile, so no character of it can be lost.
+// A path in UTF-8, whatever the system's own code page: it is never shown or computed with,
+// only handed from the save dialog to WriteFile, so no character of it can be lost (Windows'
+// eight-bit code page would turn every character it lacks into "?").
 using FilePath = std::string;
 
 class MainWindowImpl;

@@ -12,19 +12,34 @@ prefix=$build/wine
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # One Wine session for the ctest run: the server stays up between the tests (-p), and a first
-# program makes the prefix and starts Wine's own services, so that no test pays for them. The
-# tests use Qt's offscreen platform: the session needs no display.
+# program makes the prefix (if new) and starts Wine's own desktop process, so that no test
+# pays for them. (Not "wineboot --init": on a prefix that exists, it leaves Wine's set-up
+# running, and every later program waits for it.) That first program must have a display: without one, every later program that draws
+# waits seconds for a desktop that never comes. The tests themselves draw on Qt's offscreen
+# platform.
+# Whatever is left of an earlier session ends first.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+mkfifo "$build/xvfb-display.$$"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$build/xvfb-display.$$" >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 10 number <"$build/xvfb-display.$$" || { echo "Xvfb did not start" >&2; exit 1; }
+rm -f "$build/xvfb-display.$$"
+end_session() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap end_session EXIT
 (
-  unset DISPLAY WAYLAND_DISPLAY
-  wineboot --init >/dev/null 2>&1
+  export DISPLAY=:$number
+  unset WAYLAND_DISPLAY
   wineserver -p
-  "$here/wine.sh" "$prefix" "$build/tests/text_rules_test.exe" --gtest_list_tests >/dev/null
+  "$here/wine.sh" "$prefix" "$build/text_rules_test.exe" --gtest_list_tests >/dev/null
   ctest --test-dir "$build" --output-on-failure --timeout 300 -j 1
-) || { wineserver -k || true; exit 1; }
-wineserver -k || true
-wineserver -w || true
+)
+end_session
 
 # The program on an X server, with a Wine session of its own whose first process is the
 # program itself, so that Wine's desktop process gets that display.
-"$checkout/tests/end_to_end.sh" "$here/wine.sh" "$prefix" "$build/quorbit.exe"
-wineserver -k || true
+QUORBIT_E2E_WINE=1 "$checkout/tests/end_to_end.sh" "$here/wine.sh" "$prefix" "$build/quorbit.exe"
