@@ -3,11 +3,11 @@
 # The installer under Wine, as a user runs it without questions (/S): the program, its licence
 # and read-me land in Program Files\Quorbit, the Start menu gets its entry; the uninstaller
 # removes all of it, and the program's folder with it.
-#   tools/windows/installer_test.sh BUILD_FOLDER   (uses BUILD_FOLDER/wine, like test.sh)
+#   tools/windows/installer_test.sh BUILD_FOLDER   (in a new Wine prefix, BUILD_FOLDER/wine-installer)
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
-export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEPREFIX=$build/wine-installer WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 installer=$(ls "$build"/quorbit-*-win64.exe)
 drive=$WINEPREFIX/drive_c
@@ -32,6 +32,7 @@ menu_entries() {
     grep -i "start menu" || true
 }
 
+rm -rf "$WINEPREFIX"
 wine "$installer" /S
 wineserver -w
 for file in quorbit.exe LICENSE.txt README.txt; do
@@ -39,7 +40,7 @@ for file in quorbit.exe LICENSE.txt README.txt; do
 done
 cmp -s "$folder/quorbit.exe" "$build/quorbit.exe" || fail "the installed program differs from the built one"
 [ -n "$(menu_entries)" ] || fail "no Start-menu entry"
-registry_keys | grep -q Uninstall || fail "the program is not listed among the installed programs"
+[[ "$(registry_keys)" == *Uninstall* ]] || fail "the program is not listed among the installed programs"
 echo "installed: $(ls "$folder" | xargs), Start menu: $(menu_entries | sed "s|$drive/||" | xargs)"
 
 uninstaller=$(ls "$folder"/*.exe | grep -v quorbit.exe | head -n 1)
@@ -48,6 +49,6 @@ wine "$uninstaller" /S
 wineserver -w
 [ ! -e "$folder" ] || fail "the uninstaller left $(ls -A "$folder" | xargs) in Program Files\\Quorbit"
 [ -z "$(menu_entries)" ] || fail "the uninstaller left $(menu_entries)"
-[ -z "$(registry_keys)" ] || fail "the uninstaller left the registry keys $(registry_keys | xargs)"
+[ -z "$(registry_keys)" ] || fail "the uninstaller left the registry keys $(registry_keys | tr '\n' ' ')"
 wineserver -k 2>/dev/null || true
 echo "installer: installed and uninstalled, nothing left"
