@@ -102,6 +102,15 @@ message=$(wait_for_title "提示")
 iconv -f GBK -t UTF-8 "$data/initial_table.txt" | tr -d '\r' >"$work/want.txt"
 xclip -o -selection clipboard | tr -d '\r' >"$work/clipboard.txt"
 cmp -s "$work/clipboard.txt" "$work/want.txt" || fail "the clipboard does not hold the table"
+# Its text is as black as the window's own: drawn in the dialog font, not in a system font
+# that lacks Chinese (a fallback Ming face reads grey).
+ink=$(
+  eval "$(xdotool getwindowgeometry --shell "$message")"
+  import -window root "$work/message.png"
+  convert "$work/message.png" -crop "${WIDTH}x$((HEIGHT / 2))+$X+$Y" +repage -threshold 35% \
+    -format '%[fx:int(1000*(1-mean))]' info:
+)
+[ "$ink" -ge 7 ] || fail "the message's text is pale ($ink per mille of dark pixels)"
 focus_window "$message"
 xdotool key Return
 wait_for_gone "提示"

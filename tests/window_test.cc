@@ -2,6 +2,7 @@
 // The main window as it opens, and the ways it closes.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
@@ -193,7 +194,19 @@ class QtBoxesTest : public WindowTest {
 };
 
 TEST_F(QtBoxesTest, MessageBoxesAndTheSaveDialogShareTheSkin) {
-  WithMessageBox([](QMessageBox* box) { EXPECT_TRUE(FramedInSilver(box->buttons().value(0))); });
+  // The dialog font too: no system font for message boxes or lists (Windows has both).
+  const QString family = QApplication::font().family();
+  WithMessageBox([&family](QMessageBox* box) {
+    EXPECT_TRUE(FramedInSilver(box->buttons().value(0)));
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+      EXPECT_EQ(label->font().family(), family) << label->text().toStdString();
+    }
+  });
+  WithSaveDialog([&family](QFileDialog* dialog) {
+    for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+      EXPECT_EQ(view->font().family(), family) << view->objectName().toStdString();
+    }
+  });
   WithSaveDialog([](QFileDialog* dialog) {
     QStringList unframed;
     for (QWidget* control : dialog->findChildren<QWidget*>()) {

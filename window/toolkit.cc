@@ -217,6 +217,12 @@ bool Toolkit::PumpEvents(int milliseconds) {
   return true;
 }
 
-void Toolkit::SetControlSkin() { QApplication::setStyle(new window::SilverStyle); }
+void Toolkit::SetControlSkin() {
+  QApplication::setStyle(new window::SilverStyle);
+  // A new style brings back the system's fonts for message boxes, item views, menus and the
+  // like (on Windows: the message-box font, which under Wine has no Chinese and falls back
+  // to a thin Ming face that reads grey). Every control keeps the one dialog font instead.
+  QApplication::setFont(QApplication::font());
+}
 
 }  // namespace quorbit
