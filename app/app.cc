@@ -61,7 +61,8 @@ void SetUpApplication(QTranslator& qt_texts) {
       QStringLiteral("宋体"),
       {QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("AR PL UMing CN"),
        QStringLiteral("Noto Serif CJK SC")});
-  QFont dialog_font(QStringLiteral("Noto Sans CJK SC"));
+  QFont dialog_font;
+  dialog_font.setFamilies(window::DialogFontFamilies());
   dialog_font.setPixelSize(12);
   // Chinese and Latin text need no shaping, and are drawn glyph by glyph from the
   // character map, pixel for pixel as shaped text would be.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/platform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 #include <QFileInfo>
 #if QT_CONFIG(settings)
 #include <QSettings>
@@ -120,6 +122,8 @@ void PrepareEnvironment() {
   qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
 }
 
+QStringList DialogFontFamilies() { return {QStringLiteral("Noto Sans CJK SC")}; }
+
 void KeepNoSettings() {
   // The settings would go below a file, where no folder can be made (not even by root): so
   // nothing is written, and nothing is left to remove however the program ends.
@@ -149,6 +153,13 @@ void EndOnTerminationRequests() {
 #else
 
 void PrepareEnvironment() {}
+QStringList DialogFontFamilies() {
+  // The system's message font (Microsoft YaHei UI on a Chinese Windows, Segoe UI elsewhere,
+  // Tahoma under Wine), then where Windows itself finds Chinese characters.
+  return {QApplication::font("QMessageBox").family(), QStringLiteral("Microsoft YaHei UI"),
+          QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")};
+}
+
 void KeepNoSettings() {}
 void EndOnTerminationRequests() {}
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
 #include <string_view>
 
 namespace quorbit::window {
@@ -25,6 +26,11 @@ class GbkCodec {
   QStringEncoder encoder_;
 #endif
 };
+
+// The families of the dialog font, in the order each character is looked for: the platform's
+// own dialog font, then Chinese fonts for what it lacks (under Wine, the Linux fonts
+// fontconfig offers). Call once the application exists, before any font is set.
+QStringList DialogFontFamilies();
 
 // Before Qt starts. Where no session bus is running, Qt's libraries must not start one of
 // their own: that would write into the user's home.
