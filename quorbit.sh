@@ -55,7 +55,7 @@ windows() {
   qt=$(tools/windows/build_qt.sh)
   cmake -S . -B build/windows -G Ninja --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-toolchain.cmake -DCMAKE_PREFIX_PATH="$qt" \
-    -DQT_HOST_PATH=/usr -DQUORBIT_WERROR=ON -DQUORBIT_BENCH=OFF \
+    -DQT_HOST_PATH=/usr -DQUORBIT_WERROR=ON \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/tools/windows/wine.sh;$PWD/build/windows/wine" \
     "-DCMAKE_EXE_LINKER_FLAGS=-static -s" >/dev/null
   cmake --build build/windows -j2
