@@ -34,6 +34,9 @@ trap end_session EXIT
 (
   export DISPLAY=:$number
   unset WAYLAND_DISPLAY
+  # The server is started persistent first (in the prefix's folder, made if new); the first
+  # program then makes the prefix if needed.
+  mkdir -p "$prefix"
   wineserver -p
   "$here/wine.sh" "$prefix" "$build/text_rules_test.exe" --gtest_list_tests >/dev/null
   ctest --test-dir "$build" --output-on-failure --timeout 300 -j 1
