@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFont>
 #include <QFileInfo>
+#include <QFont>
 #if QT_CONFIG(settings)
 #include <QSettings>
 #endif
