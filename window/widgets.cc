@@ -115,8 +115,13 @@ QImage DecodeDoubledPicture(const QByteArray& bytes) {
 }
 
 ShownPicture::ShownPicture(const QByteArray& bytes)
-    : once_(QPixmap::fromImage(DecodePicture(bytes))),
-      twice_(QPixmap::fromImage(DecodeDoubledPicture(bytes))) {}
+    : bytes_(bytes), once_(QPixmap::fromImage(DecodePicture(bytes))) {}
+
+const QPixmap& ShownPicture::For(qreal ratio) const {
+  if (ratio <= 1) return once_;
+  if (!twice_) twice_ = QPixmap::fromImage(DecodeDoubledPicture(bytes_));
+  return twice_->isNull() ? once_ : *twice_;
+}
 
 QImage DecodePicture(const QByteArray& bytes) {
   if (bytes.isEmpty()) return {};
@@ -203,17 +208,34 @@ void Canvas::SetBackground(const QByteArray& bytes) {
 }
 
 void Canvas::Rebuild() {
-  const QSize area = DrawingArea().size().expandedTo(QSize(1, 1));
-  image_ = QImage(area, QImage::Format_RGB32);
-  doubled_ = QImage(area * 2, QImage::Format_RGB32);
+  image_ = QImage(DrawingArea().size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  Draw(image_, DecodePicture(background_));
+  copied_ = false;
+  if (!doubled_.isNull()) MakeDoubled();
+}
+
+const QImage& Canvas::Doubled() const {
+  if (doubled_.isNull()) MakeDoubled();
+  return doubled_;
+}
+
+void Canvas::MakeDoubled() const {
+  doubled_ = QImage(image_.size() * 2, QImage::Format_RGB32);
   doubled_.setDevicePixelRatio(2);
-  const QImage picture = DecodePicture(background_);
-  QImage twice = DecodeDoubledPicture(background_);
-  if (twice.isNull() && !picture.isNull()) {
-    twice = picture.scaled(picture.size() * 2);
-    twice.setDevicePixelRatio(2);
+  if (copied_) {
+    // What was copied in is only in the image at its own size: that, doubled, is the start.
+    QPainter painter(&doubled_);
+    painter.drawImage(QRect(QPoint(0, 0), image_.size()), image_);
+    return;
   }
-  Draw(image_, picture);
+  QImage twice = DecodeDoubledPicture(background_);
+  if (twice.isNull()) {
+    const QImage picture = DecodePicture(background_);
+    if (!picture.isNull()) {
+      twice = picture.scaled(picture.size() * 2);
+      twice.setDevicePixelRatio(2);
+    }
+  }
   Draw(doubled_, twice);
 }
 
@@ -242,11 +264,13 @@ void Canvas::CopyFrom(const Canvas& source, const QRect& source_rect, const QPoi
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(target, source.image_, source_rect);
   painter.end();
-  QPainter twice(&doubled_);
-  twice.setCompositionMode(QPainter::CompositionMode_Source);
-  twice.drawImage(target, source.doubled_,
-                  QRect(source_rect.topLeft() * 2, source_rect.size() * 2));
-  twice.end();
+  if (!doubled_.isNull()) {
+    QPainter twice(&doubled_);
+    twice.setCompositionMode(QPainter::CompositionMode_Source);
+    twice.drawImage(target, source.Doubled(),
+                    QRect(source_rect.topLeft() * 2, source_rect.size() * 2));
+  }
+  copied_ = true;
   repaint();
 }
 
@@ -262,7 +286,7 @@ void Canvas::paintEvent(QPaintEvent*) {
   }
   if (devicePixelRatioF() > 1) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != 2);
-    painter.drawImage(DrawingArea().topLeft(), doubled_);
+    painter.drawImage(DrawingArea().topLeft(), Doubled());
   } else {
     painter.drawImage(DrawingArea().topLeft(), image_);
   }
@@ -282,8 +306,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     return;
   }
   QPainter painter(this);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (hasScaledContents()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(rect(), shown);
   } else {
     DrawSmoothly(painter, QPointF(0, 0), shown);

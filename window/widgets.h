@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace quorbit::window {
 
@@ -38,12 +39,14 @@ class ShownPicture {
 
   bool isNull() const { return once_.isNull(); }
   QSize size() const { return once_.size(); }
-  // The one to draw on a device with `ratio` device pixels to a window pixel.
-  const QPixmap& For(qreal ratio) const { return ratio > 1 && !twice_.isNull() ? twice_ : once_; }
+  // The one to draw on a device with `ratio` device pixels to a window pixel. The doubled
+  // drawing is decoded when first asked for: a screen without high DPI never pays for it.
+  const QPixmap& For(qreal ratio) const;
 
  private:
+  QByteArray bytes_;
   QPixmap once_;
-  QPixmap twice_;
+  mutable std::optional<QPixmap> twice_;
 };
 
 // The top-level window: no frame, a tiled backdrop, a fixed size.
@@ -99,7 +102,8 @@ class PictureButton : public QAbstractButton {
 // A canvas keeps what it shows in a persistent image the size of its drawing area: its
 // background picture, then whatever is copied into it. The image exists while hidden. A second
 // image at twice the size takes the same drawing from the doubled pictures, and is what a
-// screen with more than one device pixel to a window pixel shows.
+// screen with more than one device pixel to a window pixel shows; it is made when first shown
+// there (or copied from), and from then on kept in step.
 class Canvas : public QWidget {
   Q_OBJECT
 
@@ -118,6 +122,8 @@ class Canvas : public QWidget {
 
  private:
   void Rebuild();
+  const QImage& Doubled() const;
+  void MakeDoubled() const;
   void Draw(QImage& into, const QImage& picture) const;
   QRect DrawingArea() const;
 
@@ -125,7 +131,8 @@ class Canvas : public QWidget {
   bool framed_;
   QByteArray background_;
   QImage image_;
-  QImage doubled_;
+  mutable QImage doubled_;  // null until first needed
+  bool copied_ = false;     // something was copied in since the background was drawn
 };
 
 // A rounded-rectangle outline on the body colour.
