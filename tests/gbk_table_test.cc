@@ -14,22 +14,24 @@ namespace {
 
 const char* const kTable = QUORBIT_TEST_DATA "/gbk_table.txt";
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> Lines(std::istream& in) {
   std::vector<std::string> lines;
-  std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
-TEST(GbkTable, EveryCodeConvertsAsInTheShippedTable) {
+// The lines of the table the tests ship; none when it cannot be read.
+std::vector<std::string> ShippedLines() {
   std::ifstream file(kTable, std::ios::binary);
-  ASSERT_TRUE(file) << kTable;
-  std::ostringstream shipped;
-  shipped << file.rdbuf();
-  const auto want = Lines(shipped.str());
-  const auto got = Lines(GbkTable());
+  return Lines(file);
+}
+
+TEST(GbkTable, EveryCodeConvertsAsInTheShippedTable) {
+  const auto want = ShippedLines();
+  ASSERT_EQ(want.size(), 1u + 126u) << kTable;
+  std::istringstream table(GbkTable());
+  const auto got = Lines(table);
   ASSERT_EQ(got.size(), want.size());
-  ASSERT_EQ(want.size(), 1u + 126u);
   for (std::size_t line = 0; line < want.size(); ++line) {
     std::istringstream got_words(got[line]);
     std::istringstream want_words(want[line]);
@@ -48,11 +50,8 @@ TEST(GbkTable, EveryCodeConvertsAsInTheShippedTable) {
 
 // The shipped table itself is GBK: a few codes one can check by eye.
 TEST(GbkTable, ShippedTableHoldsKnownCodes) {
-  std::ifstream file(kTable, std::ios::binary);
-  std::ostringstream shipped;
-  shipped << file.rdbuf();
-  const auto lines = Lines(shipped.str());
-  ASSERT_EQ(lines.size(), 127u);
+  const auto lines = ShippedLines();
+  ASSERT_EQ(lines.size(), 127u) << kTable;
   const auto word = [&](unsigned lead, unsigned trail) {
     std::istringstream words(lines[lead == 0 ? 0 : lead - 0x80]);
     const unsigned index = lead == 0 ? trail : trail - 0x40 - (trail > 0x7F ? 1 : 0);
