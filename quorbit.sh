@@ -26,20 +26,7 @@ packages=(
 windows_packages=(wine wine64 nsis)
 
 # install_missing PACKAGE...: installs those not installed yet.
-install_missing() {
-  local missing=()
-  for p in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$p")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-}
+source tools/packages.sh
 
 # Every way the project is built is a preset of CMakePresets.json; configuring again is a
 # quick cache check.

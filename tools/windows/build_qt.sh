@@ -20,30 +20,9 @@ jobs=${QUORBIT_WINDOWS_JOBS:-2}
 
 say() { echo "build_qt: $*" >&2; }
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-
 packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build cmake dpkg-dev patch
   qt6-base-dev qt6-base-dev-tools)
-apt_updated=0
-apt_update() {
-  [ "$apt_updated" -eq 1 ] && return 0
-  "${sudo[@]}" apt-get update >&2
-  apt_updated=1
-}
-
-install_missing() {
-  local missing=() p
-  for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$p")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  say "installing: ${missing[*]}"
-  apt_update
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}" >&2
-}
+source "$checkout/tools/packages.sh"
 
 # Source entries for the machine's own Debian archive entries, in the same format they are
 # written in; nothing is written when any source entry is configured already.
@@ -113,7 +92,7 @@ add_source_entries() {
   apt_updated=0
 }
 
-install_missing
+install_missing "${packages[@]}"
 
 # The cross-built Qt must be the build machine's version to the patch: its moc, rcc and uic
 # write the code the cross-built libraries read.

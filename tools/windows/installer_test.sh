@@ -7,7 +7,7 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
-export WINEPREFIX=$build/wine-installer WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source "$(dirname "$0")/wine.sh" "$build/wine-installer"
 unset DISPLAY WAYLAND_DISPLAY
 installer=$(ls "$build"/quorbit-*-win64.exe)
 drive=$WINEPREFIX/drive_c

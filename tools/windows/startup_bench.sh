@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$PWD/build/windows
-export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source tools/windows/wine.sh "$build/wine"
 # The benchmark starts programs by path, without arguments: one small script for each.
 for program in quorbit bare_window; do
   printf '#!/bin/sh\nexec wine "%s/%s.exe"\n' "$build" "$program" >"$build/run-$program.sh"

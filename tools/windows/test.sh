@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 checkout=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd)
 prefix=$build/wine
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source "$here/wine.sh" "$prefix"
 
 # One Wine session for the ctest run: the server stays up between the tests (-p), and a first
 # program makes the prefix (if new) and starts Wine's own desktop process, so that no test
