@@ -35,18 +35,29 @@ build() {
   cmake --build --preset "$1"
 }
 
+# A digest of the machine's apt configuration: building for Windows must leave it as it was.
+apt_configuration() { find /etc/apt -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum; }
+
 # Qt for Windows from Debian's own source (cached outside the checkout), then the program and
-# its tests against it, the tests under Wine, and the zip and the installer.
+# its tests against it, the tests under Wine, and the zip and the installer. The end-to-end
+# script takes the window's places from the Linux build's window_places.
 windows() {
-  local qt
+  local qt apt_before
+  apt_before=$(apt_configuration)
   qt=$(tools/windows/build_qt.sh)
+  if [ "$(apt_configuration)" != "$apt_before" ]; then
+    echo "FAIL: building Qt for Windows changed /etc/apt" >&2
+    exit 1
+  fi
+  cmake --preset default --log-level=WARNING >/dev/null
+  cmake --build --preset default --target window_places
   cmake -S . -B build/windows -G Ninja --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-toolchain.cmake -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQUORBIT_WERROR=ON \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/tools/windows/wine.sh;$PWD/build/windows/wine" \
     "-DCMAKE_EXE_LINKER_FLAGS=-static -s" >/dev/null
   cmake --build build/windows -j2
-  tools/windows/test.sh build/windows
+  QUORBIT_PLACES=$PWD/build/test/tests/window_places tools/windows/test.sh build/windows
   (cd build/windows && cpack >/dev/null)
   tools/windows/installer_test.sh build/windows
   ls -l build/windows/quorbit.exe build/windows/quorbit-*-win64.*
@@ -57,10 +68,10 @@ case "${1:-}" in
     install_missing "${packages[@]}"
     build run
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      echo "No display found: run it under a virtual X server with: xvfb-run -a build/run/quorbit"
+      echo "No display found: run it under a virtual X server with: xvfb-run -a build/run/app/quorbit"
       exit 1
     fi
-    exec build/run/quorbit
+    exec build/run/app/quorbit
     ;;
   test)
     install_missing "${packages[@]}" "${windows_packages[@]}"

@@ -19,7 +19,7 @@ screenshot() {
   wait_for_window
   wait_for_drawn
   focus_window "$window"
-  import -window root -crop 698x522+163+123 +repage -strip "$file"
+  import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -strip "$file"
   xdotool key Escape
   wait_for_exit || { cat "$work/app.log" >&2; fail "exit status $?"; }
 }

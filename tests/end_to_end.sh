@@ -30,34 +30,41 @@ expect_at() {
   fail "$3: window at $X,$Y, expected $1,$2"
 }
 
-expect_at 163 123 "centred on a 1024x768 screen"
+# The window's size and the middle of a 1024x768 screen.
+read -r _ _ want_w want_h <<<"$(rect 窗口)"
+left=$(((1024 - want_w) / 2)) top=$(((768 - want_h) / 2))
+expect_at "$left" "$top" "centred on a 1024x768 screen"
 geometry
-[ "$WIDTH" -eq 698 ] && [ "$HEIGHT" -eq 522 ] || fail "size ${WIDTH}x$HEIGHT, expected 698x522"
-[ "$(xdotool getwindowname "$window")" = "Quorbit v1.4" ] || fail "title"
+[ "$WIDTH" -eq "$want_w" ] && [ "$HEIGHT" -eq "$want_h" ] ||
+  fail "size ${WIDTH}x$HEIGHT, expected ${want_w}x$want_h"
+[ "$(xdotool getwindowname "$window")" = "$(window_title)" ] || fail "title"
 wait_for_drawn
 focus_window "$window"
 
 # Drag by the title label: 60 right, 40 down, at the pace of a hand (a drag has no signal
 # to wait for until it ends).
-xdotool mousemove 363 135 mousedown 1
+read -r title_x title_y <<<"$(on 透明标签1)"
+xdotool mousemove "$title_x" "$title_y" mousedown 1
 sleep 0.2
 for step in 1 2 3 4 5 6; do
-  xdotool mousemove $((363 + step * 10)) $((135 + step * 40 / 6))
+  xdotool mousemove $((title_x + step * 10)) $((title_y + step * 40 / 6))
   sleep 0.05
 done
 xdotool mouseup 1
-expect_at 223 163 "dragged by the title"
+expect_at $((left + 60)) $((top + 40)) "dragged by the title"
 
 # A press on the band right of the title label moves nothing.
-xdotool mousemove $((223 + 666)) $((163 + 4)) mousedown 1
+read -r tx ty tw _ <<<"$(rect 透明标签1)"
+xdotool mousemove $((X + tx + tw + 2)) $((Y + ty + 1)) mousedown 1
 sleep 0.1
-xdotool mousemove $((223 + 600)) $((163 + 60))
+xdotool mousemove $((X + tx + tw - 64)) $((Y + ty + 57))
 sleep 0.1
 xdotool mouseup 1
 # That nothing moved can only be seen after a while.
 sleep 0.3
 geometry
-[ "$X" -eq 223 ] && [ "$Y" -eq 163 ] || fail "a press beside the title moved the window to $X,$Y"
+[ "$X" -eq $((left + 60)) ] && [ "$Y" -eq $((top + 40)) ] ||
+  fail "a press beside the title moved the window to $X,$Y"
 
 # mean SHOT X Y W H CHANNEL: the mean of a colour channel (r, g, b or intensity) of a rectangle
 # of the window, 0 to 1000.
@@ -67,17 +74,22 @@ mean() {
 }
 # lever_state SHOT I: "on" when the upper half of lever I shows its knob, else "off".
 lever_state() {
-  local light
-  light=$(mean "$1" $((39 + 27 * ($2 - 1) + 8)) 100 11 16 intensity)
+  local light x y
+  read -r x y _ _ <<<"$(rect "开关$2")"
+  light=$(mean "$1" $((x + 8)) $((y + 5)) 11 16 intensity)
   if [ "$light" -gt 840 ]; then echo on; else echo off; fi
 }
-# readout SHOT: the red of the read-out's three cells.
+# readout SHOT: the red of the read-out's three cells, inside its frame line.
 readout() {
-  echo "$(mean "$1" 280 78 40 52 r) $(mean "$1" 320 78 40 52 r) $(mean "$1" 360 78 38 52 r)"
+  local x y w h
+  read -r x y w h <<<"$(rect 画板2)"
+  echo "$(mean "$1" $((x + 1)) $((y + 1)) 40 $((h - 2)) r)" \
+    "$(mean "$1" $((x + 41)) $((y + 1)) 40 $((h - 2)) r)" \
+    "$(mean "$1" $((x + 81)) $((y + 1)) $((w - 82)) $((h - 2)) r)"
 }
 
 # An address typed into the address box: 12 is switches 3 and 4 ON, the read-out shows 012.
-xdotool mousemove $((X + 364 + 10)) $((Y + 146 + 10)) click 1
+xdotool mousemove $(on 编辑框_地址) click 1
 import -window root "$work/before.png"
 xdotool type --delay 50 "12"
 want="off off on on off off off off"
@@ -96,8 +108,8 @@ for cell in 0 1 2; do
 done
 
 # The initial table, generated, copied and saved: exactly the bytes of the shipped file.
-xdotool mousemove $((X + 255 + 30)) $((Y + 337 + 12)) click 1
-xdotool mousemove $((X + 332 + 25)) $((Y + 337 + 12)) click 1
+xdotool mousemove $(on 按钮_制表) click 1
+xdotool mousemove $(on 按钮_复制) click 1
 message=$(wait_for_title "提示")
 iconv -f GBK -t UTF-8 "$data/initial_table.txt" | tr -d '\r' >"$work/want.txt"
 xclip -o -selection clipboard | tr -d '\r' >"$work/clipboard.txt"
@@ -115,7 +127,7 @@ focus_window "$message"
 xdotool key Return
 wait_for_gone "提示"
 mkdir "$work/编码表"
-xdotool mousemove $((X + 388 + 25)) $((Y + 337 + 12)) click 1
+xdotool mousemove $(on 按钮_保存) click 1
 dialog=$(wait_for_title "另存为")
 focus_window "$dialog"
 # Pasted: xdotool cannot type characters the keyboard map lacks. A program under Wine is
@@ -130,7 +142,7 @@ cmp "$work/编码表/table.txt" "$data/initial_table.txt" || fail "the saved fil
 
 # Escape, typed into the focused address box, ends the program with status 0.
 focus_window "$window"
-xdotool mousemove $((X + 364 + 10)) $((Y + 146 + 10)) click 1
+xdotool mousemove $(on 编辑框_地址) click 1
 xdotool key Escape
 status=0
 wait_for_exit || status=$?

@@ -11,21 +11,10 @@ binary=$1
 pictures=$2
 source "$(dirname "$0")/xvfb.sh"
 
-# name, then left, top, width, height in window coordinates (the layout's places added up).
-controls=(
-  "close-button 670 2 22 22"
-  "switch-body 33 69 228 101"
-  "lever-1 39 95 27 46"
-  "lever-8 228 95 27 46"
-  "read-out 279 77 120 54"
-  "address-box 364 146 32 24"
-  "generate-button 255 337 71 24"
-  "decimal-box 106 405 174 24"
-  "on-legend 29 289 12 20"
-  "home-page-link 457 31 80 20"
-  "footer 4 495 689 24"
-  "table-box 449 55 231 433"
-)
+# The close button, the switch body, the first and last levers, the read-out, the address
+# box, the generate button, the decimal box, the ON legend, the home-page link, the footer and
+# the table box.
+controls=(图形按钮0 图片框底 开关1 开关8 画板2 编辑框_地址 按钮_制表 编辑框_十进制 图片框2 超级按钮1 标签8 编辑框1)
 
 start_xvfb 2048x1536
 
@@ -42,23 +31,29 @@ differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 # switch body with its levers, and the read-out "137", exactly as the doubled pictures draw them.
 check_doubled_pictures() {
   focus_window "$window"
-  xdotool mousemove $((X + 2 * 380)) $((Y + 2 * 158)) click 1
+  local ax ay bx by lx ly rx ry
+  read -r ax ay <<<"$(centre 编辑框_地址)"
+  read -r bx by _ _ <<<"$(rect 图片框底)"
+  read -r rx ry _ _ <<<"$(rect 画板2)"
+  xdotool mousemove $((X + 2 * ax)) $((Y + 2 * ay)) click 1
   xdotool type --delay 30 137
   local want
   want=$(for i in 1 2 3 4 5 6 7 8; do
     case $i in 1 | 4 | 8) lever=on ;; *) lever=off ;; esac
-    echo "$pictures/lever_$lever@2x.jpg -geometry +$((12 + 54 * (i - 1)))+52 -composite"
+    read -r lx ly _ _ <<<"$(rect "开关$i")"
+    echo "$pictures/lever_$lever@2x.jpg -geometry +$((2 * (lx - bx)))+$((2 * (ly - by))) -composite"
   done)
   # shellcheck disable=SC2086
   convert "$pictures/switch_body@2x.jpg" $want "$work/want_switch.png"
-  # The read-out's drawing area starts at (280, 78); the digit "3" is its second cell of 40 x 54,
-  # of which the area shows 52 rows.
+  # The read-out's drawing area starts inside its frame line; the digit "3" is its second cell
+  # of 40 x 54, of which the area shows 52 rows.
   convert "$pictures/lit_digit_strip@2x.jpg" -crop 80x104+240+0 +repage "$work/want_digit.png"
-  local shown_switch="" shown_digit="" switch digit
+  local switch digit
   for _ in $(seq 50); do
     import -window root "$work/shot2.png"
-    convert "$work/shot2.png" -crop "456x202+$((X + 66))+$((Y + 138))" +repage "$work/switch.png"
-    convert "$work/shot2.png" -crop "80x104+$((X + 640))+$((Y + 156))" +repage "$work/digit.png"
+    convert "$work/shot2.png" -crop "456x202+$((X + 2 * bx))+$((Y + 2 * by))" +repage "$work/switch.png"
+    convert "$work/shot2.png" -crop "80x104+$((X + 2 * (rx + 41)))+$((Y + 2 * (ry + 1)))" +repage \
+      "$work/digit.png"
     switch=$(differing_pixels "$work/switch.png" "$work/want_switch.png")
     digit=$(differing_pixels "$work/digit.png" "$work/want_digit.png")
     [ "$switch" = 0 ] && [ "$digit" = 0 ] && break
@@ -76,13 +71,14 @@ for factor in 1 1.5 2; do
   wait_for_window
   wait_for_drawn "$factor"
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  want_w=$(awk -v f="$factor" 'BEGIN { printf "%d", 698 * f + 0.5 }')
-  want_h=$(awk -v f="$factor" 'BEGIN { printf "%d", 522 * f + 0.5 }')
+  read -r _ _ w h <<<"$(rect 窗口)"
+  want_w=$(awk -v f="$factor" -v w="$w" 'BEGIN { printf "%d", w * f + 0.5 }')
+  want_h=$(awk -v f="$factor" -v h="$h" 'BEGIN { printf "%d", h * f + 0.5 }')
   [ "$WIDTH" -eq "$want_w" ] && [ "$HEIGHT" -eq "$want_h" ] ||
     fail "factor $factor: window ${WIDTH}x$HEIGHT, expected ${want_w}x$want_h"
   import -window root "$work/shot.png"
-  for control in "${controls[@]}"; do
-    read -r name x y w h <<<"$control"
+  for name in "${controls[@]}"; do
+    read -r x y w h <<<"$(rect "$name")"
     read -r cx cy cw ch < <(awk -v f="$factor" -v X="$X" -v Y="$Y" -v x="$x" -v y="$y" \
       -v w="$w" -v h="$h" 'BEGIN {
         printf "%d %d %d %d\n", X + (x + w / 4) * f, Y + (y + h / 4) * f, w / 2 * f, h / 2 * f }')

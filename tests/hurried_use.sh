@@ -15,19 +15,17 @@ export TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$TMPDIR" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS
 
-# The window stands centred at 163,123; places below are the layout's, added up.
-count_box="506 384"
-columns_box="548 384"
-generate="453 472"
-copy="515 472"
-save="571 472"
-
 start_app() {
   "$binary" >"$work/app.log" 2>&1 &
   app_pid=$!
   wait_for_window
   wait_for_drawn
   focus_window "$window"
+  count_box=$(on 编辑框_地址数)
+  columns_box=$(on 编辑框_列)
+  generate=$(on 按钮_制表)
+  copy=$(on 按钮_复制)
+  save=$(on 按钮_保存)
 }
 
 expect_exit_zero() {

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts that drive the real binary on Xvfb; source it, then call
 # start_xvfb SIZE and wait_for_window. It makes $work, a folder removed at exit together
-# with the X server and the program started as $app_pid.
+# with the X server and the program started as $app_pid. The window's title and the places
+# of its controls come from the layout, through the program tests/window_places.cc builds
+# ($QUORBIT_PLACES names it): `rect NAME`, `centre NAME`, `window_title`.
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -31,19 +33,67 @@ start_xvfb() {
   mkdir -p "$HOME"
 }
 
+# places: the file of the window's places, written by the places program on first use.
+places() {
+  if [ ! -s "$work/places" ]; then
+    [ -x "${QUORBIT_PLACES:-}" ] || fail "QUORBIT_PLACES must name the window_places program"
+    QT_QPA_PLATFORM=offscreen "$QUORBIT_PLACES" >"$work/places.tmp" || fail "window_places failed"
+    mv "$work/places.tmp" "$work/places"
+  fi
+  echo "$work/places"
+}
+
+# rect NAME: "LEFT TOP WIDTH HEIGHT" of a control in window coordinates, by its layout name
+# ("窗口" is the window, "开关1" to "开关8" the levers).
+rect() {
+  local file
+  file=$(places) || exit 1
+  awk -v name="$1" '$1 == name { print $2, $3, $4, $5; found = 1 } END { exit !found }' "$file" ||
+    fail "no control named $1"
+}
+
+# centre NAME: "X Y", the middle of a control in window coordinates.
+centre() {
+  local x y w h place
+  place=$(rect "$1") || exit 1
+  read -r x y w h <<<"$place"
+  echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# on NAME: "X Y", the middle of a control on the screen, with the window at $X, $Y.
+on() {
+  local x y middle
+  middle=$(centre "$1") || exit 1
+  read -r x y <<<"$middle"
+  echo "$((X + x)) $((Y + y))"
+}
+
+# window_title: the main window's title.
+window_title() {
+  local file
+  file=$(places) || exit 1
+  sed -n 's/^title //p' "$file"
+}
+
 # wait_for_window: sets $window to the main window once it is mapped (a loaded machine may
-# take a while to start it).
+# take a while to start it), and $X, $Y, $WIDTH and $HEIGHT to its geometry.
 wait_for_window() {
+  local title pattern
+  title=$(window_title) || exit 1
+  pattern="^$(sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$title")\$"
   window=""
   for _ in $(seq 300); do
     if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then break; fi
-    window=$(xdotool search --name '^Quorbit v1\.4$' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && xdotool getwindowgeometry "$window" >/dev/null 2>&1 && return 0
+    window=$(xdotool search --name "$pattern" 2>/dev/null | head -n 1) || true
+    if [ -n "$window" ] && xdotool getwindowgeometry "$window" >/dev/null 2>&1; then
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      return 0
+    fi
     sleep 0.1
   done
   if [ -f "$work/app.log" ]; then cat "$work/app.log" >&2; fi
   if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then fail "the program ended at start"; fi
-  fail "no window titled 'Quorbit v1.4'"
+  fail "no window titled '$title'"
 }
 
 # focus_window ID: gives the window the keyboard focus (there is no window manager to do it)
@@ -60,12 +110,13 @@ focus_window() {
 }
 
 # wait_for_drawn [SCALE]: until the first frame of the window is on the screen: a point of the
-# body left of the groups shows the body colour.
+# body left of the table's group, halfway down it, shows the body colour.
 wait_for_drawn() {
-  local scale=${1:-1} x y pixel=""
+  local scale=${1:-1} x y pixel="" gx gy gw gh
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  x=$(awk -v s="$scale" -v left="$X" 'BEGIN { printf "%d", left + 10 * s }')
-  y=$(awk -v s="$scale" -v top="$Y" 'BEGIN { printf "%d", top + 300 * s }')
+  read -r gx gy gw gh <<<"$(rect 分组框2)"
+  x=$(awk -v s="$scale" -v left="$X" -v at="$((gx / 2))" 'BEGIN { printf "%d", left + at * s }')
+  y=$(awk -v s="$scale" -v top="$Y" -v at="$((gy + gh / 2))" 'BEGIN { printf "%d", top + at * s }')
   for _ in $(seq 200); do
     pixel=$(import -window root -crop "1x1+$x+$y" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1) || true
     [ "$pixel" = "#ECECEC" ] && return 0

@@ -4,7 +4,7 @@
 // main window only through this class, so they never see a Qt type. Every text crossing
 // this boundary is GBK bytes; the conversion to and from the widgets happens inside.
 //
-// Controls are addressed by their layout names (see app/controls.h). A name the layout does
+// Controls are addressed by their layout names (see window/controls.h). A name the layout does
 // not have, or an operation on a control of the wrong kind, is a programming error: it ends
 // the program through qFatal (and fails the test that meets it); no exception ever leaves a
 // handler into Qt's event loop.

@@ -24,24 +24,24 @@ packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build cmake
   qt6-base-dev qt6-base-dev-tools)
 source "$checkout/tools/packages.sh"
 
-# Source entries for the machine's own Debian archive entries, in the same format they are
-# written in; nothing is written when any source entry is configured already.
-source_lists=()
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] && source_lists+=("$f")
-done
+# The source is fetched through an apt configuration of this script's own, kept in the cache
+# folder: its source entries are the machine's Debian archive entries turned into deb-src ones,
+# and its package lists and downloads stay there. Nothing under /etc/apt changes, and the
+# system's package lists never see these entries.
+apt_dir=$cache/apt
+apt_options=(
+  -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+  -o "APT::Sandbox::User=$(id -un)"
+)
 
-has_source_entries() {
-  [ ${#source_lists[@]} -gt 0 ] &&
-    grep -qsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' "${source_lists[@]}"
-}
-
-add_source_entries() {
+write_source_entries() {
   local codename
   codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release | tr -d '"')
   [ -n "$codename" ] || { say "cannot tell the Debian release"; exit 1; }
   local one_line=() stanzas=() f
-  for f in "${source_lists[@]}"; do
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
     case $f in
       *.sources) stanzas+=("$f") ;;
       *) one_line+=("$f") ;;
@@ -82,14 +82,11 @@ add_source_entries() {
       }' "${one_line[@]}")
   fi
   [ -n "$deb822$lines" ] || { say "found no Debian archive entry to take sources from"; exit 1; }
-  if [ -n "$deb822" ]; then
-    printf '%s\n' "$deb822" | "${sudo[@]}" tee /etc/apt/sources.list.d/quorbit-windows-src.sources >/dev/null
-  fi
-  if [ -n "$lines" ]; then
-    printf '%s\n' "$lines" | "${sudo[@]}" tee /etc/apt/sources.list.d/quorbit-windows-src.list >/dev/null
-  fi
-  say "added source entries to /etc/apt/sources.list.d/quorbit-windows-src.*"
-  apt_updated=0
+  rm -rf "$apt_dir"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  : >"$apt_dir/sources.list"
+  if [ -n "$lines" ]; then printf '%s\n' "$lines" >"$apt_dir/sources.list"; fi
+  if [ -n "$deb822" ]; then printf '%s\n' "$deb822" >"$apt_dir/sources.list.d/debian-src.sources"; fi
 }
 
 install_missing "${packages[@]}"
@@ -138,12 +135,12 @@ fi
 mkdir -p "$cache/src"
 source_dir=$cache/src/qt6-base-$qt_version
 if [ ! -f "$source_dir/.extracted" ]; then
-  has_source_entries || add_source_entries
-  apt_update
+  write_source_entries
+  say "fetching the qt6-base $qt_version source"
+  apt-get "${apt_options[@]}" update >&2
   rm -rf "$source_dir" "$source_dir.tmp"
   mkdir -p "$source_dir.tmp"
-  say "fetching the qt6-base $qt_version source"
-  (cd "$source_dir.tmp" && apt-get source "qt6-base=$qt_version" >&2)
+  (cd "$source_dir.tmp" && apt-get "${apt_options[@]}" source "qt6-base=$qt_version" >&2)
   # One folder holds the unpacked tree, next to the downloaded files.
   unpacked=$(find "$source_dir.tmp" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
   if [ -z "$unpacked" ] || [ ! -x "$unpacked/configure" ]; then

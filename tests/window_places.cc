@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Prints where the window's controls stand, for the scripts that drive the real binary: the
+// window's title, then one line per control, "NAME LEFT TOP WIDTH HEIGHT" in window
+// coordinates. The window is built from its layout as the program builds it (on the offscreen
+// platform), so a control moved in the layout moves in every script. The levers made at start
+// are "开关1" to "开关8", by their tags.
+//   window_places
+
+#include <QApplication>
+#include <QTranslator>
+#include <QWidget>
+#include <cstdio>
+
+#include "app/app.h"
+#include "window/layout.h"
+
+namespace {
+
+void Print(const QString& name, QWidget* widget, QWidget* window) {
+  const QPoint at = widget->mapTo(window, QPoint(0, 0));
+  std::printf("%s %d %d %d %d\n", name.toUtf8().constData(), at.x(), at.y(), widget->width(),
+              widget->height());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  QTranslator qt_texts;
+  quorbit::app::SetUpApplication(qt_texts);
+  const auto window = quorbit::app::OpenMainWindow();
+  QWidget* frame = window->frame();
+  std::printf("title %s\n", frame->windowTitle().toUtf8().constData());
+  Print(QStringLiteral("窗口"), frame, frame);
+  for (const auto& row : quorbit::window::Layout()) {
+    if (row.kind == quorbit::window::Kind::kSaveDialog) continue;
+    const auto name = QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
+    Print(name, window->Widget(window->Find(row.name)), frame);
+  }
+  for (int i = 1; i <= 8; ++i) {
+    if (const auto lever = window->FindByTag(i)) {
+      Print(QStringLiteral("开关%1").arg(i), window->Widget(*lever), frame);
+    }
+  }
+  return 0;
+}
