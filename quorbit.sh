@@ -3,6 +3,7 @@
 # Set up, build and run Quorbit, or build and run every test.
 #   ./quorbit.sh run    install what is missing, build, start the program
 #   ./quorbit.sh test   install what is missing, build (warnings are errors), run every test
+#   ./quorbit.sh linux-tests  the same without the Windows stage
 #   ./quorbit.sh package  install what is missing, build, make the Debian package
 #   ./quorbit.sh windows  the same for Windows: quorbit.exe, its tests under Wine, the zip
 #                         and the installer (Qt for Windows is built from Debian's source once)
@@ -33,6 +34,42 @@ source tools/packages.sh
 build() {
   cmake --preset "$1" --log-level=WARNING >/dev/null
   cmake --build --preset "$1"
+}
+
+# The Debian package in build/package. Hardened as Debian builds its packages (stack protector,
+# fortified functions, full RELRO with immediate binding), and reproducible: every time stamp is
+# the last commit's. In a subshell, so that its settings end with it.
+package() (
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+  export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
+  # From scratch: an incremental build would keep pieces stamped with an earlier commit.
+  rm -rf build/package
+  cmake --preset package --log-level=WARNING \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  cmake --build --preset package
+  (cd build/package && cpack -G DEB >/dev/null)
+  ls build/package/quorbit_*.deb
+)
+
+# Every test of the Linux builds, in this order.
+linux_tests() {
+  # The formatter's output is the style.
+  git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run --Werror
+  # The optimised build, then the same suite under the address and UB sanitizers.
+  local preset
+  for preset in default asan; do
+    build "$preset"
+    ctest --preset "$preset"
+  done
+  # The fuzz targets (clang, libFuzzer), each for a bounded time.
+  build fuzz
+  ctest --preset fuzz
+  # The Debian package, then a second one built in a copy of the tree (the two must agree),
+  # checked as a distribution would.
+  package
+  tests/debian_package.sh
 }
 
 # A digest of the machine's apt configuration: building for Windows must leave it as it was.
@@ -75,43 +112,24 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${packages[@]}" "${windows_packages[@]}"
-    # The formatter's output is the style.
-    git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run --Werror
-    # The optimised build, then the same suite under the address and UB sanitizers.
-    for preset in default asan; do
-      build "$preset"
-      ctest --preset "$preset"
-    done
-    # The fuzz targets (clang, libFuzzer), each for a bounded time.
-    build fuzz
-    ctest --preset fuzz
-    # The Debian package, built twice and checked as a distribution would.
-    tests/debian_package.sh
+    linux_tests
     # The Windows program, its tests under Wine, and its distribution files.
     windows
     ;;
+  linux-tests)
+    install_missing "${packages[@]}"
+    linux_tests
+    ;;
   package)
     install_missing "${packages[@]}"
-    # Hardened as Debian builds its packages (stack protector, fortified functions, full RELRO
-    # with immediate binding), and reproducible: every time stamp is the last commit's.
-    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
-    export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
-    # From scratch: an incremental build would keep pieces stamped with an earlier commit.
-    rm -rf build/package
-    cmake --preset package --log-level=WARNING \
-      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-    cmake --build --preset package
-    (cd build/package && cpack -G DEB >/dev/null)
-    ls build/package/quorbit_*.deb
+    package
     ;;
   windows)
     install_missing "${packages[@]}" "${windows_packages[@]}"
     windows
     ;;
   *)
-    echo "usage: $0 run | test | package | windows" >&2
+    echo "usage: $0 run | test | linux-tests | package | windows" >&2
     exit 2
     ;;
 esac

@@ -142,8 +142,9 @@ void SaveTableClicked(Toolkit& tk) {
   if (!tk.ShowSaveDialog(dialog)) return;
   const ByteSet bytes = text::TextToBytes(tk.GetText(tk.Find(ctl::编辑框1)));
   // A failed write would otherwise go unnoticed and leave the user without the table.
-  if (!tk.WriteFile(tk.DialogFileName(dialog), bytes)) {
-    tk.MessageBox(kSaveFailed, kHint, Icon::kNone);
+  const files::WriteFailure failure = tk.WriteFile(tk.DialogFileName(dialog), bytes);
+  if (failure != files::WriteFailure::kNone) {
+    tk.MessageBox(kSaveFailed, kHint, Icon::kNone, UiText(files::Reason(failure)));
   }
 }
 

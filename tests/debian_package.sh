@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Debian package as a distribution checks it: built twice from the same commit in two
-# folders (the bytes must agree), then lintian (no error, no warning, pedantic), the AppStream
-# metainfo (appstreamcli, without the network: the maker's host is not on it) and the desktop
-# entry (desktop-file-validate).
+# The Debian package that `./quorbit.sh package` made in build/package, as a distribution checks
+# it: built a second time from the same commit in another folder (the bytes must agree), then
+# lintian (no error, no warning, pedantic), the AppStream metainfo (appstreamcli, without the
+# network: the maker's host is not on it) and the desktop entry (desktop-file-validate).
 #   tests/debian_package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./quorbit.sh package >/dev/null
 deb=$(ls build/package/quorbit_*.deb)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -746,17 +746,18 @@ TEST_F(TableWindowTest, FailedSaveIsReportedAndLeavesWhatWasThere) {
     QString chosen;
     std::function<void()> before_write;
     QString kept;  // a file that must still hold the old content
+    QString why;   // what the message says after its first words
   } rows[] = {
 #if defined(_WIN32)
     {"a file another program holds keeps its content", old_file,
-     [old_file] { HoldFileOpen(old_file); }, old_file},
+     [old_file] { HoldFileOpen(old_file); }, old_file, QStringLiteral("文件正被其他程序使用。")},
 #else
     // Writing past the limit fails for root too, halfway through the new content.
     {"a write cut short keeps the old file whole", old_file, [] { SetFileSizeLimit(1000); },
-     old_file},
+     old_file, QStringLiteral("磁盘已满。")},
 #endif
     {"the folder vanished after choosing", folder + QStringLiteral("/new.txt"),
-     [folder] { QDir(folder).removeRecursively(); }, QString()},
+     [folder] { QDir(folder).removeRecursively(); }, QString(), QStringLiteral("文件夹不存在。")},
 #if !defined(_WIN32)
     // Not on Windows: a folder the open dialog watches is only marked for deletion there,
     // and no file of its name can be made until the dialog lets go.
@@ -765,7 +766,7 @@ TEST_F(TableWindowTest, FailedSaveIsReportedAndLeavesWhatWasThere) {
        QDir(folder).removeRecursively();
        WriteBytes(folder, old_content);
      },
-     folder},
+     folder, QStringLiteral("文件夹不存在。")},
 #endif
   };
   Generate();
@@ -780,7 +781,7 @@ TEST_F(TableWindowTest, FailedSaveIsReportedAndLeavesWhatWasThere) {
     Save();
     LetGoOfFiles();
     EXPECT_TRUE(at_open_.seen);
-    EXPECT_EQ(Messages().filter(kHint), QStringList{kSaveFailed});
+    EXPECT_EQ(Messages().filter(kHint), QStringList{kSaveFailed + row.why});
     if (!row.kept.isEmpty()) {
       EXPECT_EQ(FileBytes(row.kept), old_content);
     }

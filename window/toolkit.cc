@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -161,8 +160,8 @@ void Toolkit::CanvasBlockCopy(Control source, int source_left, int source_top, i
                                                QPoint(target_left, target_top));
 }
 
-void Toolkit::MessageBox(UiText text, UiText title, Icon icon) {
-  window_.ShowMessage(FromUtf8(text), FromUtf8(title),
+void Toolkit::MessageBox(UiText text, UiText title, Icon icon, UiText more) {
+  window_.ShowMessage(FromUtf8(text) + FromUtf8(more), FromUtf8(title),
                       icon == Icon::kInformation ? QMessageBox::Information : QMessageBox::NoIcon);
 }
 
@@ -183,17 +182,9 @@ bool Toolkit::SetClipboardText(const Text& text) {
   return window_.clipboard_writer(window_.Decode(text));
 }
 
-bool Toolkit::WriteFile(const FilePath& path, const ByteSet& bytes) {
-  // The new content goes to a temporary file that replaces the old one only when complete.
-  QSaveFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  // A write cut short (a full disk, a size limit) may only show when the buffer is flushed.
-  if (file.write(ToQt(bytes)) != static_cast<qint64>(bytes.size()) || !file.flush()) {
-    file.cancelWriting();
-    file.commit();
-    return false;
-  }
-  return file.commit();
+files::WriteFailure Toolkit::WriteFile(const FilePath& path, const ByteSet& bytes) {
+  return files::WriteUserFile(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void Toolkit::OpenWebAddress(const Text& address) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/writer.h"
 #include "text/rules.h"
 
 namespace quorbit {
@@ -94,8 +95,8 @@ class Toolkit {
   void CanvasBlockCopy(Control source, int source_left, int source_top, int width, int height,
                        Control target, int target_left, int target_top);
 
-  // Modal for the application, one OK button; returns when closed.
-  void MessageBox(UiText text, UiText title, Icon icon);
+  // Modal for the application, one OK button; returns when closed. `more` follows the text.
+  void MessageBox(UiText text, UiText title, Icon icon, UiText more = UiText(""));
 
   // The save dialog: filter as "name|pattern|name|pattern"; true for OK. The chosen path is
   // kept as the dialog's file name and offered again next time.
@@ -105,8 +106,9 @@ class Toolkit {
 
   // Replaces the clipboard's text; true only when the clipboard then holds it.
   bool SetClipboardText(const Text& text);
-  // Creates or replaces the file as a whole; on failure the old file stays as it was.
-  bool WriteFile(const FilePath& path, const ByteSet& bytes);
+  // The file the path leads to gets the bytes as its whole content (files/writer.h); on
+  // failure its old content stays as it was.
+  files::WriteFailure WriteFile(const FilePath& path, const ByteSet& bytes);
 
   void OpenWebAddress(const Text& address);  // no wait, result ignored
   void StartWindowDrag();                    // returns when the mouse button is released
