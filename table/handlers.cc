@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/handlers.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,16 @@ constexpr UiText kSaveFilter("文本文件.txt|*.txt|所有文件.*.*|*.*");
 // Set while a generation waits in its pause, where queued clicks run.
 bool generation_paused = false;
 // Copies and saves clicked in the pause, in click order: they wait for the table, for the
-// box is empty until it comes.
+// box is empty until it comes. A second click on a button whose request already waits is the
+// same request (an impatient user clicking again), not another.
 std::vector<Handler> waiting_for_table;
+
+void WaitForTable(Handler handler) {
+  if (std::find(waiting_for_table.begin(), waiting_for_table.end(), handler) ==
+      waiting_for_table.end()) {
+    waiting_for_table.push_back(handler);
+  }
+}
 
 struct PauseGuard {
   PauseGuard() { generation_paused = true; }
@@ -125,7 +134,7 @@ void ShowPositionsClicked(Toolkit& tk) {
 
 void CopyTableClicked(Toolkit& tk) {
   if (generation_paused) {
-    waiting_for_table.push_back(CopyTableClicked);
+    WaitForTable(CopyTableClicked);
     return;
   }
   const bool copied = tk.SetClipboardText(tk.GetText(tk.Find(ctl::编辑框1)));
@@ -134,7 +143,7 @@ void CopyTableClicked(Toolkit& tk) {
 
 void SaveTableClicked(Toolkit& tk) {
   if (generation_paused) {
-    waiting_for_table.push_back(SaveTableClicked);
+    WaitForTable(SaveTableClicked);
     return;
   }
   const Control dialog = tk.Find(ctl::通用对话框1);

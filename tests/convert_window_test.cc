@@ -88,6 +88,9 @@ TEST_F(ConvertWindowTest, BoxesTakeLongNumbersButNothingTheyCannotHold) {
       {ctl::编辑框_列, QStringLiteral("1😀"), kNotGbk},
       {ctl::编辑框_十进制, QString(131073, u'1'), kTooLong},
       {ctl::编辑框_二进制, QString(2'000'000, u'1'), kTooLong},
+      // A one-line box draws line breaks as part of its one line: the whole text counts.
+      {ctl::编辑框_十进制, (u'\n' + QString(100'000, u'7')).repeated(20), kTooLong},
+      {ctl::编辑框_列, (u'\n' + QString(100'000, u'7')).repeated(2), kTooLong},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.box);
@@ -109,6 +112,17 @@ TEST_F(ConvertWindowTest, BoxesTakeLongNumbersButNothingTheyCannotHold) {
   QGuiApplication::clipboard()->setText(QString(131072, u'1'));
   QTest::keyClick(decimal, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(decimal->text().size(), 131072);
+  // Pastes each short enough, together too long: the one that passes the limit is refused.
+  auto* binary = W<QLineEdit>(ctl::编辑框_二进制);
+  binary->clear();
+  binary->setFocus();
+  const QString piece = u'\n' + QString(100'000, u'1') + u'\n';
+  QGuiApplication::clipboard()->setText(piece);
+  QTest::keyClick(binary, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(binary, Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(binary->text(), piece);
+  EXPECT_EQ(TakeMessages(), QStringList{kTooLong});
 }
 
 TEST_F(ConvertWindowTest, RoundTripThroughTheWindow) {

@@ -91,7 +91,15 @@ wait_for_title "另存为" >/dev/null
 kill -s TERM "$app_pid"
 expect_exit_zero "SIGTERM with the save dialog open"
 
-# 5. Nothing left behind.
+# 5. A session that names no runtime folder: the one Qt makes in the temporary folder goes too.
+saved_runtime=$XDG_RUNTIME_DIR
+unset XDG_RUNTIME_DIR
+start_app
+kill -s TERM "$app_pid"
+expect_exit_zero "SIGTERM without a runtime folder"
+export XDG_RUNTIME_DIR=$saved_runtime
+
+# 6. Nothing left behind.
 leftovers=$(find "$TMPDIR" "$HOME" "$XDG_RUNTIME_DIR" -mindepth 1 | head -n 5)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
 echo "hurried use: all checks passed"

@@ -506,8 +506,12 @@ TEST_F(TableWindowTest, QueuedCopyAndSaveActOnTheFinishedTable) {
   WriteBytes(path, "old");
   ChooseInDialog(path);
   AnswerReplace(QMessageBox::Yes);
+  // Clicked again and again while they wait: one save, one copy.
   QueueClick(ctl::按钮_保存);
   QueueClick(ctl::单选框2);
+  QueueClick(ctl::按钮_复制);
+  QueueClick(ctl::按钮_保存);
+  QueueClick(ctl::按钮_复制);
   QueueClick(ctl::按钮_复制);
   Generate();
   TableSettings style2 = Initial();
@@ -657,10 +661,23 @@ TEST_F(TableWindowTest, SavedTableIsGbkWithCrLfAndNoBom) {
   EXPECT_TRUE(shown.startsWith(QStringLiteral("     T1、 10000000    T52、 00101100")));
 }
 
+// Qt's warnings while the dialog is open (a missing icon of the style shows there), but for
+// what the offscreen platform says of itself.
+QStringList warnings;
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtWarningMsg && !message.startsWith(QStringLiteral("This plugin does not support"))) {
+    warnings << message;
+  }
+}
+
 TEST_F(TableWindowTest, SaveDialogOffersTheFiltersTheSuffixAndTheLastPath) {
   Generate();
   ChooseInDialog(dir_.filePath(QStringLiteral("table")));
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
   Save();
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(warnings, QStringList());
   ASSERT_TRUE(at_open_.seen);
   EXPECT_TRUE(at_open_.save_mode);
   EXPECT_EQ(at_open_.filters, QStringList({QStringLiteral("文本文件.txt (*.txt)"),
@@ -857,6 +874,54 @@ TEST_F(TableWindowTest, TableBoxRefusesPastesItCannotHoldAndSaysWhy) {
   Click(ctl::按钮_复制);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A€B中C"));
   EXPECT_EQ(Messages(), QStringList{kCopied});
+}
+
+// Deleting the break between two long lines would make one too long to lay out at typing
+// speed: refused once with a word why, whichever key does it; short lines still join.
+TEST_F(TableWindowTest, TableBoxRefusesJoiningLinesIntoOneTooLong) {
+  const QString kJoinTooLong =
+      kHint + QStringLiteral("这样会使一行太长（一行最多 32768 个字符），没有删除。");
+  auto* box = W<QPlainTextEdit>(ctl::编辑框1);
+  const QString lines = QString(30000, u'x') + u'\n' + QString(30000, u'y') + u'\n';
+  const struct {
+    const char* name;
+    std::function<void()> keys;
+  } rows[] = {
+      {"Delete at the end of the first line",
+       [box] {
+         QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+         QTest::keyClick(box, Qt::Key_End);
+         QTest::keyClick(box, Qt::Key_Delete);
+       }},
+      {"Backspace at the start of the second line",
+       [box] {
+         QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+         QTest::keyClick(box, Qt::Key_Down);
+         QTest::keyClick(box, Qt::Key_Backspace);
+       }},
+      {"a selection across the break, deleted",
+       [box] {
+         QTextCursor cursor = box->textCursor();
+         cursor.setPosition(29990);
+         cursor.setPosition(30010, QTextCursor::KeepAnchor);
+         box->setTextCursor(cursor);
+         QTest::keyClick(box, Qt::Key_Delete);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    box->setPlainText(lines);
+    box->setFocus();
+    row.keys();
+    EXPECT_EQ(box->toPlainText(), lines);
+    EXPECT_EQ(Messages(), QStringList{kJoinTooLong});
+  }
+  box->setPlainText(QStringLiteral("ab\ncd"));
+  QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_End);
+  QTest::keyClick(box, Qt::Key_Delete);
+  EXPECT_EQ(box->toPlainText(), QStringLiteral("abcd"));
+  EXPECT_EQ(Messages(), QStringList{});
 }
 
 // What the save dialog would remember is kept nowhere: not in the home, not in a folder that

@@ -132,7 +132,8 @@ class BoxValidator : public QValidator {
   BoxValidator(QObject* parent, MainWindowImpl& window, qsizetype longest)
       : QValidator(parent), window_(window), longest_(longest) {}
   State validate(QString& input, int&) const override {
-    const QString refusal = window_.Refusal(input, longest_, longest_);
+    // A one-line box draws its whole text as one line, line breaks and all.
+    const QString refusal = window_.Refusal(input, longest_, longest_, true);
     if (refusal.isEmpty()) return Acceptable;
     window_.TellSoon(refusal);  // not inside the box's own change
     return Invalid;
@@ -244,7 +245,8 @@ bool MainWindowImpl::Holds(QStringView text) {
   return true;
 }
 
-QString MainWindowImpl::Refusal(QStringView text, qsizetype room, qsizetype line_limit) {
+QString MainWindowImpl::Refusal(QStringView text, qsizetype room, qsizetype line_limit,
+                                bool one_line) {
   if (!Holds(text)) {
     const auto lost = std::find_if(text.begin(), text.end(),
                                    [this](const QChar& c) { return !Holds(QStringView(&c, 1)); });
@@ -253,14 +255,14 @@ QString MainWindowImpl::Refusal(QStringView text, qsizetype room, qsizetype line
     const QStringView shown = text.mid(at, lost->isHighSurrogate() ? 2 : 1);
     return QStringLiteral("文本中有 GBK 编码不能保存的字符“%1”，没有输入。").arg(shown);
   }
-  if (LongestLine(text) > room) {
+  if ((one_line ? text.size() : LongestLine(text)) > room) {
     return QStringLiteral("文本中有一行太长（一行最多 %1 个字符），没有输入。").arg(line_limit);
   }
   return {};
 }
 
-bool MainWindowImpl::Admit(QStringView text, qsizetype room, qsizetype line_limit) {
-  const QString refusal = Refusal(text, room, line_limit);
+bool MainWindowImpl::Admit(QStringView text, qsizetype room, qsizetype line_limit, bool one_line) {
+  const QString refusal = Refusal(text, room, line_limit, one_line);
   if (refusal.isEmpty()) return true;
   ShowMessage(refusal, kHint, QMessageBox::NoIcon);
   return false;
@@ -367,7 +369,8 @@ void MainWindowImpl::Build(const Row& row) {
       // A paste longer than the box takes is refused before Qt inserts it; one the box cuts
       // at its length limit goes in cut, as Qt does.
       box->admit = [this, limited](const QString& pasted) {
-        return Admit(pasted, limited ? pasted.size() : kMaxUnlimitedBoxText, kMaxUnlimitedBoxText);
+        return Admit(pasted, limited ? pasted.size() : kMaxUnlimitedBoxText, kMaxUnlimitedBoxText,
+                     true);
       };
       if (row.integer_input) box->installEventFilter(new IntegerBoxFilter(box, *this));
       widget = box;
@@ -380,6 +383,13 @@ void MainWindowImpl::Build(const Row& row) {
         // longest line coming in, together.
         const qsizetype room = kMaxBoxLine - box->textCursor().block().length();
         return Admit(text, std::max<qsizetype>(room, 0), kMaxBoxLine);
+      };
+      box->admit_join = [this](qsizetype joined) {
+        if (joined <= kMaxBoxLine) return true;
+        ShowMessage(
+            QStringLiteral("这样会使一行太长（一行最多 %1 个字符），没有删除。").arg(kMaxBoxLine),
+            kHint, QMessageBox::NoIcon);
+        return false;
       };
       box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
       box->setLineWrapMode(QPlainTextEdit::NoWrap);

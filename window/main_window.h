@@ -75,10 +75,11 @@ class MainWindowImpl {
   // Whether a GBK text can hold every character of the text, so that it comes back unchanged.
   bool Holds(QStringView text);
   // Why a text may not go into a box (a character GBK lacks, a line longer than `room`, where
-  // the box's lines may be `line_limit` long), or nothing when it may.
-  QString Refusal(QStringView text, qsizetype room, qsizetype line_limit);
+  // the box's lines may be `line_limit` long; in a one-line box the whole text is one line), or
+  // nothing when it may.
+  QString Refusal(QStringView text, qsizetype room, qsizetype line_limit, bool one_line = false);
   // True when the text may go in; else the user is told why at once.
-  bool Admit(QStringView text, qsizetype room, qsizetype line_limit);
+  bool Admit(QStringView text, qsizetype room, qsizetype line_limit, bool one_line = false);
   // Shows a refusal once the event loop next runs, not inside the change it refuses.
   void TellSoon(const QString& refusal);
   void ShowMessage(const QString& text, const QString& title, QMessageBox::Icon icon);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #if QT_CONFIG(settings)
@@ -11,8 +12,10 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #if defined(Q_OS_UNIX)
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -112,7 +115,23 @@ void OnSignal(int) {
 
 }  // namespace
 
+// Qt makes a runtime folder of its own in the temporary folder when the session names none; a
+// folder made for this run goes when it ends (if Qt left it empty, as it does).
+std::string runtime_folder_made;
+
+void RemoveRuntimeFolderMade() { ::rmdir(runtime_folder_made.c_str()); }
+
 void PrepareEnvironment() {
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    if (const passwd* user = ::getpwuid(::geteuid())) {
+      const QString folder =
+          QDir::tempPath() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(user->pw_name);
+      if (!QFileInfo::exists(folder)) {
+        runtime_folder_made = folder.toLocal8Bit().toStdString();
+        std::atexit(RemoveRuntimeFolderMade);
+      }
+    }
+  }
   // With no address and no bus at the standard place, the D-Bus library would "autolaunch" a
   // bus, which keeps its address under ~/.dbus. A socket that is no bus fails at once instead,
   // and Qt goes on without the services a bus offers.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/widgets.h"
 
-#include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QBuffer>
 #include <QContextMenuEvent>
@@ -10,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -23,7 +23,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
+#include <optional>
 
 namespace quorbit::window {
 namespace {
@@ -82,15 +86,18 @@ class SaveFileDialog : public QFileDialog {
 
 // Tells a file's type and icon from its name alone. Qt's own provider reads the start of
 // every file the dialog lists, and a file that blocks when read (/proc/kmsg, say) would stop
-// the dialog's file thread for good, and the window with it once the dialog closes.
-class NameOnlyIconProvider : public QAbstractFileIconProvider {
+// the dialog's file thread for good, and the window with it once the dialog closes. The icons of
+// places (the computer, a drive, a folder) are the style's, as Qt's widget provider gives them:
+// the bare provider asks an icon theme, and without one the dialog drew nothing there.
+class NameOnlyIconProvider : public QFileIconProvider {
  public:
+  using QFileIconProvider::icon;
   QIcon icon(const QFileInfo& info) const override {
-    if (!info.isFile()) return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
-    return QIcon::fromTheme(TypeOf(info).iconName(), QAbstractFileIconProvider::icon(File));
+    if (!info.isFile()) return icon(info.isDir() ? Folder : File);
+    return QIcon::fromTheme(TypeOf(info).iconName(), icon(File));
   }
   QString type(const QFileInfo& info) const override {
-    if (!info.isFile()) return QAbstractFileIconProvider::type(info);
+    if (!info.isFile()) return QFileIconProvider::type(info);
     const QMimeType mime = TypeOf(info);
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
   }
@@ -368,7 +375,45 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
   QPlainTextEdit::insertFromMimeData(source);
 }
 
+namespace {
+
+// The line that removing what the key removes would leave, where the removal joins lines:
+// what precedes the removed span on its first line and what follows it on its last.
+std::optional<qsizetype> JoinedLine(const QPlainTextEdit& box, QKeyEvent* event) {
+  QTextCursor span = box.textCursor();
+  if (!span.hasSelection()) {
+    if (event->matches(QKeySequence::Delete)) {
+      span.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+      span.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+      span.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    } else if (event->key() == Qt::Key_Backspace) {
+      span.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    } else {
+      return std::nullopt;
+    }
+  } else if (!event->matches(QKeySequence::Delete) && !event->matches(QKeySequence::Cut) &&
+             event->key() != Qt::Key_Backspace) {
+    return std::nullopt;
+  }
+  const QTextDocument* document = box.document();
+  const QTextBlock first = document->findBlock(span.selectionStart());
+  const QTextBlock last = document->findBlock(span.selectionEnd());
+  if (first == last) return std::nullopt;
+  return (span.selectionStart() - first.position()) +
+         (last.position() + last.length() - 1 - span.selectionEnd());
+}
+
+}  // namespace
+
 void TextBox::keyPressEvent(QKeyEvent* event) {
+  if (admit_join && !isReadOnly()) {
+    if (const auto joined = JoinedLine(*this, event); joined && !admit_join(*joined)) {
+      event->accept();
+      return;
+    }
+  }
   // Keys that edit or move (Backspace, Enter, Ctrl+V) carry control characters only.
   const QString text = event->text();
   const bool typed = std::any_of(

@@ -184,6 +184,9 @@ class TextBox : public QPlainTextEdit {
  public:
   using QPlainTextEdit::QPlainTextEdit;
   std::function<bool(const QString& text)> admit;
+  // Weighs a removal by key (Delete, Backspace, a cut) that joins lines, by the length of the
+  // line it would make; false refuses it.
+  std::function<bool(qsizetype joined)> admit_join;
 
  protected:
   void insertFromMimeData(const QMimeData* source) override;
