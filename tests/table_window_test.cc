@@ -7,6 +7,7 @@
 #include <windows.h>
 #else
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 #include <QAbstractButton>
@@ -952,6 +953,47 @@ TEST_F(TableWindowTest, SavingLeavesNothingInTheUsersSettings) {
 // blocks when read (/proc/kmsg) would hang the window for good. Types come from names alone:
 // files whose contents say PNG are listed by their names (an
 // unknown extension would send Qt to the contents), and /proc lists and closes at once.
+#if !defined(_WIN32)
+// A name that leads to a device or a named pipe: written there, never replaced by a file, and
+// what cannot be written is said.
+TEST_F(TableWindowTest, SaveWritesIntoDevicesAndPipesAndSaysWhyNot) {
+  const QString pipe = dir_.filePath(QStringLiteral("pipe.txt"));
+  ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+  const struct {
+    const char* name;
+    QString chosen;
+    QString link_to;  // the chosen name is a link to this
+    QString message;  // empty: none
+  } rows[] = {
+      {"a link to the null device",
+       dir_.filePath(QStringLiteral("null.txt")),
+       QStringLiteral("/dev/null"),
+       {}},
+      {"a link to a full device", dir_.filePath(QStringLiteral("full.txt")),
+       QStringLiteral("/dev/full"), kSaveFailed + QStringLiteral("磁盘已满。")},
+      {"a named pipe nobody reads", pipe, {}, kSaveFailed + QStringLiteral("没有程序在读取。")},
+  };
+  Generate();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (!row.link_to.isEmpty()) {
+      ASSERT_TRUE(QFile::link(row.link_to, row.chosen));
+    }
+    ChooseInDialog(row.chosen);
+    AnswerReplace(QMessageBox::Yes);
+    Save();
+    EXPECT_EQ(Messages().filter(kHint),
+              row.message.isEmpty() ? QStringList() : QStringList{row.message});
+    const QFileInfo chosen(row.chosen);
+    EXPECT_EQ(chosen.isSymLink(), !row.link_to.isEmpty());
+    EXPECT_FALSE(chosen.isFile());
+  }
+  struct stat status {};
+  ASSERT_EQ(::stat("/dev/full", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+#endif
+
 TEST_F(TableWindowTest, SaveDialogTellsTypesByNameWithoutReadingFiles) {
   const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
   WriteBytes(dir_.filePath(QStringLiteral("picture.txt")), png);
