@@ -34,7 +34,7 @@ done
 hint_env=$(tr '\0' '\n' <"/proc/$program/environ")
 hint_display=$(sed -n 's/^DISPLAY=//p' <<<"$hint_env")
 hint_auth=$(sed -n 's/^XAUTHORITY=//p' <<<"$hint_env")
-pattern="^$(sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$(window_title)")\$"
+pattern=$(title_pattern)
 shown=""
 for _ in $(seq 300); do
   shown=$(DISPLAY=$hint_display XAUTHORITY=$hint_auth xdotool search --name "$pattern" 2>/dev/null | head -n 1) || true

@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "window/layout.h"
+#include "window/platform.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void Print(const QString& name, QWidget* widget, QWidget* window) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  quorbit::window::PrepareEnvironment();
   QApplication application(argc, argv);
   QTranslator qt_texts;
   quorbit::app::SetUpApplication(qt_texts);

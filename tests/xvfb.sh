@@ -75,12 +75,18 @@ window_title() {
   sed -n 's/^title //p' "$file"
 }
 
+# title_pattern: the main window's title as an xdotool search pattern that matches it alone.
+title_pattern() {
+  local title
+  title=$(window_title) || exit 1
+  echo "^$(sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$title")\$"
+}
+
 # wait_for_window: sets $window to the main window once it is mapped (a loaded machine may
 # take a while to start it), and $X, $Y, $WIDTH and $HEIGHT to its geometry.
 wait_for_window() {
-  local title pattern
-  title=$(window_title) || exit 1
-  pattern="^$(sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$title")\$"
+  local pattern
+  pattern=$(title_pattern) || exit 1
   window=""
   for _ in $(seq 300); do
     if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then break; fi
@@ -93,7 +99,7 @@ wait_for_window() {
   done
   if [ -f "$work/app.log" ]; then cat "$work/app.log" >&2; fi
   if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then fail "the program ended at start"; fi
-  fail "no window titled '$title'"
+  fail "no window titled '$(window_title)'"
 }
 
 # focus_window ID: gives the window the keyboard focus (there is no window manager to do it)
