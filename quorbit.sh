@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  git cmake ninja-build g++ pkg-config clang-format procps
   qt6-base-dev libgl-dev libxkbcommon-dev libx11-dev libxdamage-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n qt6-gtk-platformtheme
