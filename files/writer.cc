@@ -485,6 +485,12 @@ WriteFailure WriteInPlace(HANDLE file, std::string_view bytes) {
 
 WriteFailure WriteUserFile(const std::string& named, std::string_view bytes) {
   const std::wstring path = Wide(named);
+  // A read-only file is the user's own protection (and an administrator could write it).
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return WriteFailure::kNotAFile;
+    if (attributes & FILE_ATTRIBUTE_READONLY) return WriteFailure::kNoPermission;
+  }
   // Opened as it is, without sharing: a reserved name (NUL, CON) is its device, a read-only
   // file or one another program holds says so here.
   Handle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,

@@ -3,7 +3,8 @@
 # The real binary on a real X server (Xvfb, no window manager), driven with xdotool as a
 # person would: the window opens centred, the title drags it, the rest of the band does not;
 # an address typed sets the levers and the read-out; the initial table is copied and saved
-# (into a folder with a Chinese name) byte for byte; Escape ends the program with status 0.
+# (into a folder with a Chinese name) byte for byte; Escape ends the program with status 0, and
+# no graphics driver was started.
 #   tests/end_to_end.sh COMMAND...   (PATH/TO/quorbit, or the Windows program through Wine)
 set -euo pipefail
 
@@ -147,4 +148,7 @@ xdotool key Escape
 status=0
 wait_for_exit || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
+# A window that draws in software starts no graphics driver: none left a shader cache.
+cache=$(find "$HOME" -name mesa_shader_cache 2>/dev/null | head -n 1)
+[ -z "$cache" ] || fail "a graphics driver was started: $cache"
 echo "end-to-end: all checks passed"
