@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 packages=(
   git cmake ninja-build g++ pkg-config clang-format procps
   qt6-base-dev libgl-dev libxkbcommon-dev libx11-dev libxdamage-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n qt6-gtk-platformtheme
   xvfb xauth xdotool xclip dbus-x11 x11-utils imagemagick dpkg-dev desktop-file-utils
   clang libclang-rt-14-dev

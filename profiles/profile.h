@@ -23,6 +23,7 @@ struct Reserved {
   std::int64_t from = 0;
   std::int64_t to = 0;
   std::string why;
+  friend bool operator==(const Reserved&, const Reserved&) = default;
 };
 
 // A named setting on switches of its own (a baud rate, a mode).
@@ -30,6 +31,7 @@ struct Field {
   std::string name;
   std::vector<int> bits;  // switch numbers, least significant first
   std::vector<std::pair<std::string, std::int64_t>> values;  // label and value, in file order
+  friend bool operator==(const Field&, const Field&) = default;
 };
 
 // A switch that must stand in one position.
@@ -37,6 +39,7 @@ struct Fixed {
   int number = 0;
   bool on = false;  // the lever's physical position
   std::string why;
+  friend bool operator==(const Fixed&, const Fixed&) = default;
 };
 
 struct Profile {
@@ -54,6 +57,7 @@ struct Profile {
   std::string on_label = "ON";
   std::string off_label = "OFF";
   bool on_side_up = true;  // how a chart draws the switch: ON up or down
+  friend bool operator==(const Profile&, const Profile&) = default;
 };
 
 // The lowest and highest address the device accepts.

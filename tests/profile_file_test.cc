@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Profile files: what loads saves back to the same profile, defaults fill what a file leaves
+// out, and each kind of bad file is refused with a message that names the place and the fault.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "profiles/file.h"
+
+namespace quorbit::profiles {
+namespace {
+
+TEST(ProfileFileTest, WhatLoadsSavesBackToTheSameProfile) {
+  Profile dimmer;
+  dimmer.name = "四路调光器";
+  dimmer.switches = 10;
+  dimmer.address_bits = {1, 2, 3, 4, 5, 6, 7, 8};
+  dimmer.on_adds = false;
+  dimmer.scale = 4;
+  dimmer.offset = 1;
+  dimmer.max = 509;
+  dimmer.reserved = {{509, 509, "测试通道"}};
+  dimmer.fields = {{"模式", {9, 10}, {{"调光", 0}, {"开关", 1}, {"测试", 3}}}};
+  dimmer.fixed = {};
+  dimmer.on_label = "开";
+  dimmer.off_label = "关";
+  dimmer.on_side_up = false;
+  std::vector<Profile> profiles{dimmer};
+  for (const BuiltIn& built_in : BuiltIns()) profiles.push_back(built_in.profile);
+  for (const Profile& profile : profiles) {
+    SCOPED_TRACE(profile.name);
+    const std::string json = ProfileToJson(profile);
+    const Loaded loaded = ParseProfile(json, "saved.json");
+    ASSERT_TRUE(loaded.profile) << loaded.error;
+    EXPECT_EQ(*loaded.profile, profile);
+    EXPECT_EQ(ProfileToJson(*loaded.profile), json);
+  }
+}
+
+TEST(ProfileFileTest, AFileNeedsOnlyNameSwitchesAndAddressBits) {
+  const Loaded loaded = ParseProfile(R"({
+    "name": "I/O 模块",
+    "switches": 10,
+    "address_bits": [1, 2, 3, 4, 5, 6, 7],
+    "fixed": [{"switch": 8, "on": true, "why": "必须为 ON"}],
+    "labels": {"on": "OPEN"}
+  })",
+                                     "module.json");
+  ASSERT_TRUE(loaded.profile) << loaded.error;
+  const Profile& module = *loaded.profile;
+  EXPECT_TRUE(module.on_adds);
+  EXPECT_EQ(module.scale, 1);
+  EXPECT_EQ(module.offset, 0);
+  EXPECT_EQ(LowestAddress(module), 0);
+  EXPECT_EQ(HighestAddress(module), 127);
+  EXPECT_EQ(module.on_label, "OPEN");
+  EXPECT_EQ(module.off_label, "OFF");
+  EXPECT_TRUE(module.on_side_up);
+  EXPECT_EQ(PatternFor(module, 3), "1100000100");
+}
+
+TEST(ProfileFileTest, BadFilesAreRefusedSayingWhereAndWhy) {
+  const struct {
+    const char* name;
+    const char* json;
+    const char* error;
+  } rows[] = {
+      {"not JSON", "{\"name\": \"x\",\n  \"switches\": 8,,\n}",
+       "p.json：第 2 行第 17 列：不是合法的 JSON"},
+      {"not an object", "[1, 2]", "p.json：应是一个对象 {…}"},
+      {"a typo in a key", R"({"name": "x", "switches": 8, "adress_bits": [1]})",
+       "p.json：键 “adress_bits”：未知的键（拼写错误？）"},
+      {"a typo deeper down",
+       R"({"name": "x", "switches": 8, "address_bits": [1], "fields": [{"name": "m", "bits": [2], "valus": {}}]})",
+       "p.json：键 “fields[0].valus”：未知的键（拼写错误？）"},
+      {"a key missing", R"({"switches": 8, "address_bits": [1]})", "p.json：键 “name”：缺少这个键"},
+      {"a number as text", R"({"name": "x", "switches": "8", "address_bits": [1]})",
+       "p.json：键 “switches”：应是整数"},
+      {"too many switches", R"({"name": "x", "switches": 17, "address_bits": [1]})",
+       "p.json：键 “switches”：开关数应在 1–16 之间"},
+      {"a switch the part has not", R"({"name": "x", "switches": 8, "address_bits": [1, 9]})",
+       "p.json：address_bits：开关 9 不在 1–8 之内"},
+      {"a switch used twice",
+       R"({"name": "x", "switches": 8, "address_bits": [1, 2, 3, 4, 5, 6, 7, 8],
+           "fields": [{"name": "模式", "bits": [8]}]})",
+       "p.json：fields “模式”：开关 8 已有别的用途"},
+      {"a fixed switch the part has not",
+       R"({"name": "x", "switches": 8, "address_bits": [1], "fixed": [{"switch": 0, "on": true}]})",
+       "p.json：键 “fixed[0].switch”：开关 0 不在 1–8 之内"},
+      {"a minimum the bits cannot reach",
+       R"({"name": "x", "switches": 8, "address_bits": [1, 2, 3, 4, 5, 6, 7, 8], "offset": 1, "min": 0})",
+       "p.json：min：开关设不出 0（可设 1–256）"},
+      {"a maximum the bits cannot reach",
+       R"({"name": "x", "switches": 9, "address_bits": [1, 2, 3, 4, 5, 6, 7, 8], "max": 511})",
+       "p.json：max：开关设不出 511（可设 0–255）"},
+      {"a scale below 1", R"({"name": "x", "switches": 8, "address_bits": [1], "scale": 0})",
+       "p.json：scale：比例应至少为 1"},
+      {"a field value its switches cannot hold",
+       R"({"name": "x", "switches": 8, "address_bits": [1, 2, 3, 4, 5, 6],
+           "fields": [{"name": "波特率", "bits": [7, 8], "values": {"9600": 0, "115200": 4}}]})",
+       "p.json：fields “波特率”：值 “115200” = 4 超出 2 个开关能表示的 0–3"},
+      {"OFF or ON adds, nothing else",
+       R"({"name": "x", "switches": 8, "address_bits": [1], "on_means": 2})",
+       "p.json：键 “on_means”：应是 1（ON 加权）或 0（OFF 加权）"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Loaded loaded = ParseProfile(row.json, "p.json");
+    EXPECT_FALSE(loaded.profile);
+    EXPECT_EQ(loaded.error, row.error);
+  }
+  EXPECT_EQ(LoadProfileFile("/nonexistent/p.json").error, "/nonexistent/p.json：打不开这个文件");
+}
+
+}  // namespace
+}  // namespace quorbit::profiles
