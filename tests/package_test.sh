@@ -20,7 +20,8 @@ done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/quorbit usr/share/applications/quorbit.desktop \
+for file in usr/bin/quorbit usr/bin/quorbit-cli usr/share/man/man1/quorbit-cli.1.gz \
+  usr/share/applications/quorbit.desktop \
   usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/quorbit.png; do
   [ -f "$root/$file" ] || fail "package lacks /$file"
 done
@@ -38,4 +39,6 @@ focus_window "$window"
 xdotool mousemove 500 400 click 1
 xdotool key Escape
 wait_for_exit || fail "exit status $?"
+# The command-line program runs from the package too.
+[ "$("$root/usr/bin/quorbit-cli" switches 5)" = "$(printf '5\t10100000')" ] || fail "quorbit-cli"
 echo "package: all checks passed"

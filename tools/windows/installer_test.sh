@@ -35,7 +35,7 @@ menu_entries() {
 rm -rf "$WINEPREFIX"
 wine "$installer" /S
 wineserver -w
-for file in quorbit.exe LICENSE.txt README.txt; do
+for file in quorbit.exe quorbit-cli.exe LICENSE.txt README.txt; do
   [ -f "$folder/$file" ] || fail "the installer left no $file in Program Files\\Quorbit"
 done
 cmp -s "$folder/quorbit.exe" "$build/quorbit.exe" || fail "the installed program differs from the built one"
@@ -43,7 +43,7 @@ cmp -s "$folder/quorbit.exe" "$build/quorbit.exe" || fail "the installed program
 [[ "$(registry_keys)" == *Uninstall* ]] || fail "the program is not listed among the installed programs"
 echo "installed: $(ls "$folder" | xargs), Start menu: $(menu_entries | sed "s|$drive/||" | xargs)"
 
-uninstaller=$(ls "$folder"/*.exe | grep -v quorbit.exe | head -n 1)
+uninstaller=$(ls "$folder"/*.exe | grep -v '/quorbit\(-cli\)\?\.exe$' | head -n 1)
 [ -n "$uninstaller" ] || fail "no uninstaller in Program Files\\Quorbit"
 wine "$uninstaller" /S
 wineserver -w

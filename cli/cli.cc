@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/cli.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "profiles/file.h"
+#include "profiles/profile.h"
+
+#ifndef QUORBIT_VERSION
+#define QUORBIT_VERSION "0"
+#endif
+
+namespace quorbit::cli {
+namespace {
+
+using profiles::Profile;
+
+constexpr std::string_view kUsage =
+    "用法：\n"
+    "  quorbit-cli switches [--profile P] [--field 名称=标签]... 地址...\n"
+    "  quorbit-cli address  [--profile P] 开关图样...\n"
+    "  quorbit-cli plan     [--profile P] --start S --count N [--footprint K] [--round R]\n"
+    "  quorbit-cli profiles [--profile P]\n"
+    "  quorbit-cli --help | --version\n";
+
+constexpr std::string_view kHelp =
+    "\n"
+    "switches  每个地址一行：地址、开关图样，保留地址再加一列原因。\n"
+    "address   每个开关图样一行：图样、地址，再加各设置项（名称=标签）。\n"
+    "plan      从 S 起依次排 N 台设备，每台占 K 个地址（默认 1）；给出 R 时每台从下一个\n"
+    "          与 S 同余（模 R）的地址开始。每台一行：序号、首地址、末地址、开关图样、警告。\n"
+    "profiles  不带 --profile 时列出内置方案；带上时输出该方案的 JSON 文件内容。\n"
+    "\n"
+    "P 是内置方案的名字（standard、reversed、inverted、dmx、modbus）或方案文件的路径，\n"
+    "默认 standard。开关图样从开关 1 写起，1 表示拨在 ON，0 表示拨在 OFF。\n"
+    "退出状态：0 完成；1 有地址、图样或设备不能设置（原因写在标准错误上）；2 用法错误。\n";
+
+// A usage error: the usage follows the message, and the status is 2.
+struct UsageError {
+  std::string what;
+};
+// Something asked for that cannot be done at all (a profile that does not load): status 1.
+struct Failure {
+  std::string what;
+};
+
+// The options of one verb, each with its value, and the other arguments in order.
+struct Parsed {
+  std::multimap<std::string, std::string, std::less<>> options;
+  std::vector<std::string> operands;
+
+  std::optional<std::string> One(std::string_view name) const {
+    const auto [from, to] = options.equal_range(name);
+    if (from == to) return std::nullopt;
+    if (std::next(from) != to) throw UsageError{"--" + std::string(name) + " 只能给一次"};
+    return from->second;
+  }
+};
+
+Parsed Parse(std::span<const std::string> args, std::initializer_list<std::string_view> known) {
+  Parsed parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      parsed.operands.push_back(arg);
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name =
+        arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    if (std::find(known.begin(), known.end(), name) == known.end()) {
+      throw UsageError{"未知的选项 " + arg};
+    }
+    if (equals != std::string::npos) {
+      parsed.options.emplace(name, arg.substr(equals + 1));
+    } else if (i + 1 < args.size()) {
+      parsed.options.emplace(name, args[++i]);
+    } else {
+      throw UsageError{"选项 " + arg + " 缺少值"};
+    }
+  }
+  return parsed;
+}
+
+// A whole decimal integer, with an optional sign, and nothing else.
+std::optional<std::int64_t> Integer(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::int64_t Number(const Parsed& parsed, std::string_view name, std::int64_t fallback,
+                    std::int64_t lowest, std::int64_t highest) {
+  const auto text = parsed.One(name);
+  if (!text) return fallback;
+  const auto value = Integer(*text);
+  if (!value || *value < lowest || *value > highest) {
+    throw UsageError{"--" + std::string(name) + " 应是 " + std::to_string(lowest) + "–" +
+                     std::to_string(highest) + " 之间的整数，而不是 " + *text};
+  }
+  return *value;
+}
+
+Profile TheProfile(const Parsed& parsed) {
+  const std::string name = parsed.One("profile").value_or("standard");
+  if (const Profile* built_in = profiles::FindBuiltIn(name)) return *built_in;
+  profiles::Loaded loaded = profiles::LoadProfileFile(name);
+  if (!loaded.profile) throw Failure{loaded.error};
+  return std::move(*loaded.profile);
+}
+
+std::string Range(const Profile& profile) {
+  return std::to_string(profiles::LowestAddress(profile)) + "–" +
+         std::to_string(profiles::HighestAddress(profile));
+}
+
+int Switches(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  const Parsed parsed = Parse(args, {"profile", "field"});
+  if (parsed.operands.empty()) throw UsageError{"缺少地址"};
+  const Profile profile = TheProfile(parsed);
+  std::vector<std::pair<std::string, std::int64_t>> fields;
+  const auto [from, to] = parsed.options.equal_range("field");
+  for (auto it = from; it != to; ++it) {
+    const std::string& given = it->second;
+    const std::size_t equals = given.find('=');
+    if (equals == std::string::npos) throw UsageError{"--field 应写成 名称=标签：" + given};
+    const std::string name = given.substr(0, equals);
+    const std::string label = given.substr(equals + 1);
+    const auto field = std::find_if(profile.fields.begin(), profile.fields.end(),
+                                    [&](const profiles::Field& f) { return f.name == name; });
+    if (field == profile.fields.end()) throw Failure{"方案中没有设置项“" + name + "”"};
+    const auto labelled = std::find_if(field->values.begin(), field->values.end(),
+                                       [&](const auto& value) { return value.first == label; });
+    std::optional<std::int64_t> value;
+    if (labelled != field->values.end()) {
+      value = labelled->second;
+    } else if (const auto number = Integer(label);
+               number && *number >= 0 && *number < (std::int64_t{1} << field->bits.size())) {
+      value = number;
+    }
+    if (!value) throw Failure{"设置项“" + name + "”没有“" + label + "”这个值"};
+    fields.emplace_back(name, *value);
+  }
+  int status = 0;
+  for (const std::string& text : parsed.operands) {
+    const auto address = Integer(text);
+    if (!address) {
+      err << text << "：不是地址（应是整数）\n";
+      status = 1;
+      continue;
+    }
+    if (const auto why = profiles::WhyNotSettable(profile, *address)) {
+      err << text << "：" << *why << "\n";
+      status = 1;
+      continue;
+    }
+    out << *address << '\t' << profiles::PatternFor(profile, *address, fields);
+    if (const auto reserved = profiles::WhyReserved(profile, *address)) {
+      out << '\t' << "保留地址：" << *reserved;
+    }
+    out << '\n';
+  }
+  return status;
+}
+
+int Address(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  const Parsed parsed = Parse(args, {"profile"});
+  if (parsed.operands.empty()) throw UsageError{"缺少开关图样"};
+  const Profile profile = TheProfile(parsed);
+  int status = 0;
+  for (const std::string& pattern : parsed.operands) {
+    std::string why;
+    const auto reading = profiles::ReadPattern(profile, pattern, &why);
+    if (!reading) {
+      err << pattern << "：" << why << "\n";
+      status = 1;
+      continue;
+    }
+    out << pattern << '\t' << reading->address;
+    for (std::size_t i = 0; i < reading->fields.size(); ++i) {
+      out << '\t' << reading->fields[i].first << '='
+          << profiles::FieldLabel(profile.fields[i], reading->fields[i].second);
+    }
+    out << '\n';
+  }
+  return status;
+}
+
+int Plan(std::span<const std::string> args, std::ostream& out, std::ostream&) {
+  const Parsed parsed = Parse(args, {"profile", "start", "count", "footprint", "round"});
+  if (!parsed.operands.empty()) throw UsageError{"多余的参数 " + parsed.operands.front()};
+  if (!parsed.One("start")) throw UsageError{"缺少 --start"};
+  if (!parsed.One("count")) throw UsageError{"缺少 --count"};
+  constexpr std::int64_t kFar = std::int64_t{1} << 40;  // no sum below can leave 64 bits
+  const std::int64_t start = Number(parsed, "start", 0, -kFar, kFar);
+  const std::int64_t count = Number(parsed, "count", 0, 1, 4096);
+  const std::int64_t footprint = Number(parsed, "footprint", 1, 1, kFar);
+  const std::int64_t round = Number(parsed, "round", 0, 1, kFar);
+  const Profile profile = TheProfile(parsed);
+  const std::int64_t highest = profiles::HighestAddress(profile);
+  int status = 0;
+  std::int64_t first = start;
+  for (std::int64_t device = 1; device <= count; ++device) {
+    const std::int64_t last = first + footprint - 1;
+    std::vector<std::string> warnings;
+    std::string pattern = "-";
+    if (const auto why = profiles::WhyNotSettable(profile, first)) {
+      warnings.push_back("首地址不能设置：" + *why);
+      status = 1;
+    } else {
+      pattern = profiles::PatternFor(profile, first);
+    }
+    if (last > highest) {
+      warnings.push_back("末地址超出最大地址 " + std::to_string(highest));
+      status = 1;
+    }
+    for (const profiles::Reserved& range : profile.reserved) {
+      if (range.from <= last && range.to >= first) {
+        const std::int64_t at = std::max(range.from, first);
+        warnings.push_back("占用保留地址 " + std::to_string(at) + "：" + range.why);
+        break;
+      }
+    }
+    out << device << '\t' << first << '\t' << last << '\t' << pattern;
+    for (std::size_t i = 0; i < warnings.size(); ++i) out << (i == 0 ? "\t" : "；") << warnings[i];
+    out << '\n';
+    first = last + 1;
+    if (round > 0) {
+      // The next address congruent to the start, modulo the round.
+      const std::int64_t past = first - start;
+      first = start + (past + round - 1) / round * round;
+    }
+  }
+  return status;
+}
+
+int Profiles(std::span<const std::string> args, std::ostream& out, std::ostream&) {
+  const Parsed parsed = Parse(args, {"profile"});
+  if (!parsed.operands.empty()) throw UsageError{"多余的参数 " + parsed.operands.front()};
+  if (parsed.One("profile")) {
+    out << profiles::ProfileToJson(TheProfile(parsed));
+    return 0;
+  }
+  for (const profiles::BuiltIn& built_in : profiles::BuiltIns()) {
+    out << built_in.id << '\t' << built_in.profile.name << '\t' << built_in.profile.switches << '\t'
+        << Range(built_in.profile) << '\n';
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  const std::string verb = args.empty() ? std::string() : args.front();
+  const auto rest = args.empty() ? args : args.subspan(1);
+  try {
+    if (verb == "--help" || verb == "-h") {
+      out << kUsage << kHelp;
+      return 0;
+    }
+    if (verb == "--version") {
+      out << "quorbit-cli " << QUORBIT_VERSION << '\n';
+      return 0;
+    }
+    if (verb == "switches") return Switches(rest, out, err);
+    if (verb == "address") return Address(rest, out, err);
+    if (verb == "plan") return Plan(rest, out, err);
+    if (verb == "profiles") return Profiles(rest, out, err);
+    throw UsageError{verb.empty() ? "缺少命令" : "未知的命令 " + verb};
+  } catch (const UsageError& error) {
+    err << "quorbit-cli：" << error.what << "\n" << kUsage;
+    return 2;
+  } catch (const Failure& failure) {
+    err << "quorbit-cli：" << failure.what << "\n";
+    return 1;
+  }
+}
+
+}  // namespace quorbit::cli

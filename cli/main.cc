@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// quorbit-cli's entry: the arguments as UTF-8, the output as UTF-8 bytes. On Windows the
+// arguments come from the wide command line, and a console is written in UTF-16 so that it shows
+// the Chinese; a pipe or a file gets the same bytes as on Linux.
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+#if defined(_WIN32)
+#include <shellapi.h>
+#include <windows.h>
+
+namespace {
+
+std::string Utf8(const wchar_t* wide) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  std::string text(length > 0 ? static_cast<std::size_t>(length - 1) : 0, '\0');
+  if (length > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
+  return text;
+}
+
+void Write(DWORD which, const std::string& utf8) {
+  const HANDLE handle = GetStdHandle(which);
+  DWORD mode = 0;
+  DWORD done = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr);
+  } else {
+    WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &done, nullptr);
+  }
+}
+
+}  // namespace
+
+int main() {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i) args.push_back(Utf8(wide[i]));
+  LocalFree(wide);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = quorbit::cli::Run(args, out, err);
+  Write(STD_OUTPUT_HANDLE, out.str());
+  Write(STD_ERROR_HANDLE, err.str());
+  return status;
+}
+
+#else
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return quorbit::cli::Run(args, std::cout, std::cerr);
+}
+
+#endif

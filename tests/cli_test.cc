@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// quorbit-cli's verbs as a script meets them: what each prints on standard output and standard
+// error, and its exit status, for good and bad requests.
+
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quorbit::cli {
+namespace {
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = 0;
+};
+
+Outcome Call(std::vector<std::string> args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = Run(args, out, err);
+  return {out.str(), err.str(), status};
+}
+
+TEST(CliTest, VerbsPrintOneLinePerRequest) {
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+    int status;
+  } rows[] = {
+      {{"switches", "1", "5", "255"}, "1\t10000000\n5\t10100000\n255\t11111111\n", 0},
+      {{"switches", "--profile", "reversed", "5"}, "5\t00000101\n", 0},
+      {{"switches", "--profile=inverted", "5"}, "5\t01011111\n", 0},
+      {{"switches", "--profile", "dmx", "256", "511"}, "256\t000000001\n511\t111111111\n", 0},
+      // A reserved address is set, with a warning, and is no failure.
+      {{"switches", "--profile", "modbus", "0", "248"},
+       "0\t00000000\t保留地址：广播地址\n248\t00011111\t保留地址：协议保留\n",
+       0},
+      {{"address", "10100000", "11111111"}, "10100000\t5\n11111111\t255\n", 0},
+      {{"address", "--profile", "inverted", "01011111"}, "01011111\t5\n", 0},
+      // Start 1, footprint 7, round 10: 1, 11, 21.
+      {{"plan", "--start", "1", "--count", "3", "--footprint", "7", "--round", "10"},
+       "1\t1\t7\t10000000\n2\t11\t17\t11010000\n3\t21\t27\t10101000\n",
+       0},
+      {{"plan", "--start", "28", "--count", "2", "--footprint", "3"},
+       "1\t28\t30\t00111000\n2\t31\t33\t11111000\n",
+       0},
+      {{"plan", "--profile", "modbus", "--start", "244", "--count", "2", "--footprint", "4"},
+       "1\t244\t247\t00101111\n2\t248\t251\t00011111\t占用保留地址 248：协议保留\n",
+       0},
+      // Past the end: the plan is printed whole, and the status says so.
+      {{"plan", "--start", "250", "--count", "3", "--footprint", "4"},
+       "1\t250\t253\t01011111\n2\t254\t257\t01111111\t末地址超出最大地址 255\n3\t258\t261\t-\t"
+       "首地址不能设置：超出设备接受的地址范围 1–255；末地址超出最大地址 255\n",
+       1},
+      {{"--version"}, "quorbit-cli 1.5.12.610\n", 0},
+  };
+  for (const auto& row : rows) {
+    std::string command;
+    for (const auto& arg : row.args) command += arg + " ";
+    SCOPED_TRACE(command);
+    const Outcome outcome = Call(row.args);
+    EXPECT_EQ(outcome.out, row.out);
+    EXPECT_EQ(outcome.status, row.status);
+    if (row.status == 0) {
+      EXPECT_EQ(outcome.err, "");
+    }
+  }
+}
+
+TEST(CliTest, WhatCannotBeDoneIsSaidAndTheRestDone) {
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+    const char* err;
+  } rows[] = {
+      {{"switches", "5", "256", "abc", "7"},
+       "5\t10100000\n7\t11100000\n",
+       "256：超出设备接受的地址范围 1–255\nabc：不是地址（应是整数）\n"},
+      {{"address", "1010000", "10100000", "1010000x"},
+       "10100000\t5\n",
+       "1010000：开关图样应有 8 位，这里有 7 位\n1010000x：开关图样只能由 0（断开）和 "
+       "1（接通）组成\n"},
+      {{"switches", "--profile", "/nonexistent.json", "5"},
+       "",
+       "quorbit-cli：/nonexistent.json：打不开这个文件\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args.front());
+    const Outcome outcome = Call(row.args);
+    EXPECT_EQ(outcome.out, row.out);
+    EXPECT_EQ(outcome.err, row.err);
+    EXPECT_EQ(outcome.status, 1);
+  }
+}
+
+TEST(CliTest, UsageErrorsShowTheUsageWithStatus2) {
+  const std::vector<std::vector<std::string>> rows = {
+      {},
+      {"bogus"},
+      {"switches"},
+      {"switches", "--nope", "5"},
+      {"switches", "--profile"},
+      {"plan", "--start", "1"},
+      {"plan", "--start", "1", "--count", "0"},
+      {"plan", "--start", "1", "--count", "4097"},
+      {"plan", "--start", "x", "--count", "1"},
+      {"profiles", "extra"},
+  };
+  for (const auto& args : rows) {
+    SCOPED_TRACE(args.empty() ? "(nothing)" : args.back());
+    const Outcome outcome = Call(args);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find("用法："), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.status, 2);
+  }
+  EXPECT_NE(Call({"--help"}).out.find("退出状态"), std::string::npos);
+}
+
+TEST(CliTest, FieldsAndProfilesFromAFile) {
+  const std::string path = ::testing::TempDir() + "quorbit_cli_dimmer.json";
+  std::ofstream(path) << R"({"name": "四路调光器", "switches": 10,
+    "address_bits": [1, 2, 3, 4, 5, 6, 7, 8], "on_means": 0, "scale": 4, "offset": 1,
+    "fields": [{"name": "模式", "bits": [9, 10], "values": {"调光": 0, "开关": 1, "测试": 3}}]})";
+  Outcome outcome = Call({"switches", "--profile", path, "--field", "模式=测试", "5", "6"});
+  EXPECT_EQ(outcome.out, "5\t0111111100\n");
+  EXPECT_EQ(outcome.err, "6：开关不能设出这个地址（地址 = 开关值 × 4 + 1）\n");
+  EXPECT_EQ(outcome.status, 1);
+  outcome = Call({"address", "--profile", path, "0111111100", "0111111110"});
+  EXPECT_EQ(outcome.out, "0111111100\t5\t模式=测试\n0111111110\t5\t模式=2\n");
+  outcome = Call({"switches", "--profile", path, "--field", "模式=快", "5"});
+  EXPECT_EQ(outcome.err, "quorbit-cli：设置项“模式”没有“快”这个值\n");
+  EXPECT_EQ(outcome.status, 1);
+  // The built-ins are listed; a profile is printed as the file that loads it.
+  outcome = Call({"profiles"});
+  EXPECT_NE(outcome.out.find("modbus\tModbus RTU 从站（1–247）\t8\t0–255\n"), std::string::npos);
+  outcome = Call({"profiles", "--profile", path});
+  EXPECT_NE(outcome.out.find("\"name\": \"四路调光器\""), std::string::npos);
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace quorbit::cli
