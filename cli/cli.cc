@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "cli/gbk.h"
 #include "profiles/file.h"
 #include "profiles/profile.h"
+#include "table/generator.h"
 
 #ifndef QUORBIT_VERSION
 #define QUORBIT_VERSION "0"
@@ -27,6 +29,8 @@ constexpr std::string_view kUsage =
     "  quorbit-cli switches [--profile P] [--field 名称=标签]... 地址...\n"
     "  quorbit-cli address  [--profile P] 开关图样...\n"
     "  quorbit-cli plan     [--profile P] --start S --count N [--footprint K] [--round R]\n"
+    "  quorbit-cli table    [--count T] [--columns T] [--spacing T] [--off T] [--on T]\n"
+    "                       [--hide-off] [--positions] [--widen] [--style 1|2|default]\n"
     "  quorbit-cli profiles [--profile P]\n"
     "  quorbit-cli --help | --version\n";
 
@@ -36,6 +40,8 @@ constexpr std::string_view kHelp =
     "address   每个开关图样一行：图样、地址，再加各设置项（名称=标签）。\n"
     "plan      从 S 起依次排 N 台设备，每台占 K 个地址（默认 1）；给出 R 时每台从下一个\n"
     "          与 S 同余（模 R）的地址开始。每台一行：序号、首地址、末地址、开关图样、警告。\n"
+    "table     与主窗口“生成编码表”完全相同的编码表（GBK 编码，CR LF 换行）；各选项的文本\n"
+    "          按窗口读取对应输入框的方式读取，--style 先套用样式，再套用其余选项。\n"
     "profiles  不带 --profile 时列出内置方案；带上时输出该方案的 JSON 文件内容。\n"
     "\n"
     "P 是内置方案的名字（standard、reversed、inverted、dmx、modbus）或方案文件的路径，\n"
@@ -64,7 +70,9 @@ struct Parsed {
   }
 };
 
-Parsed Parse(std::span<const std::string> args, std::initializer_list<std::string_view> known) {
+// `known` take a value; `flags` take none.
+Parsed Parse(std::span<const std::string> args, std::initializer_list<std::string_view> known,
+             std::initializer_list<std::string_view> flags = {}) {
   Parsed parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -75,6 +83,11 @@ Parsed Parse(std::span<const std::string> args, std::initializer_list<std::strin
     const std::size_t equals = arg.find('=');
     const std::string name =
         arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+      if (equals != std::string::npos) throw UsageError{"选项 --" + name + " 不带值"};
+      parsed.options.emplace(name, "");
+      continue;
+    }
     if (std::find(known.begin(), known.end(), name) == known.end()) {
       throw UsageError{"未知的选项 " + arg};
     }
@@ -243,6 +256,62 @@ int Plan(std::span<const std::string> args, std::ostream& out, std::ostream&) {
   return status;
 }
 
+// The table's settings as the window's boxes would hold them: each text within its box's
+// length and in GBK.
+text::Text BoxText(const Parsed& parsed, std::string_view option, const char* initial,
+                   std::size_t limit, std::string_view box) {
+  const std::string given = parsed.One(option).value_or(initial);
+  const auto gbk = Utf8ToGbk(given);
+  if (!gbk) {
+    throw UsageError{"--" + std::string(option) + " 中有 GBK 编码不能保存的字符（窗口也不接受）"};
+  }
+  std::size_t characters = 0;
+  for (const char byte : given) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  if (characters > limit) {
+    throw UsageError{"--" + std::string(option) + " 最多 " + std::to_string(limit) +
+                     " 个字符，与窗口的“" + std::string(box) + "”框相同"};
+  }
+  return *gbk;
+}
+
+int Table(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  const Parsed parsed = Parse(args, {"count", "columns", "spacing", "off", "on", "style"},
+                              {"hide-off", "positions", "widen"});
+  if (!parsed.operands.empty()) throw UsageError{"多余的参数 " + parsed.operands.front()};
+  // The window's initial texts and states, then the style, then what is given.
+  const char* columns = "5";
+  const char* off_symbol = "0";
+  table::TableSettings settings;
+  if (const auto style = parsed.One("style")) {
+    const table::Preset* preset = *style == "1"         ? &table::kStyle1
+                                  : *style == "2"       ? &table::kStyle2
+                                  : *style == "default" ? &table::kStyleDefault
+                                                        : nullptr;
+    if (preset == nullptr) throw UsageError{"--style 应是 1、2 或 default"};
+    columns = preset->columns;
+    off_symbol = preset->off_symbol;
+    settings.hide_off = preset->hide_off;
+    settings.show_positions = preset->show_positions;
+    settings.widen = preset->widen;
+  }
+  // A box without a limit of its own holds 131 072 characters.
+  settings.count = BoxText(parsed, "count", "255", 3, "编码生成到");
+  settings.columns = BoxText(parsed, "columns", columns, 131072, "列显示");
+  settings.spacing = BoxText(parsed, "spacing", "3", 4, "列间距");
+  settings.off_symbol = BoxText(parsed, "off", off_symbol, 1, "断开位显示成");
+  settings.on_symbol = BoxText(parsed, "on", "1", 1, "接通位显示成");
+  settings.hide_off = settings.hide_off || parsed.One("hide-off");
+  settings.show_positions = settings.show_positions || parsed.One("positions");
+  settings.widen = settings.widen || parsed.One("widen");
+  const table::TablePlan plan = table::PlanTable(settings);
+  if (plan.outcome == table::PlanOutcome::kTooLarge) {
+    err << "编码表太大，请减少编码数、列数或列间距。\n";
+    return 1;
+  }
+  table::GenerateTable(settings, plan, [&](const text::Text& line) { out << line; });
+  return 0;
+}
+
 int Profiles(std::span<const std::string> args, std::ostream& out, std::ostream&) {
   const Parsed parsed = Parse(args, {"profile"});
   if (!parsed.operands.empty()) throw UsageError{"多余的参数 " + parsed.operands.front()};
@@ -258,6 +327,10 @@ int Profiles(std::span<const std::string> args, std::ostream& out, std::ostream&
 }
 
 }  // namespace
+
+bool WritesGbk(std::span<const std::string> args) {
+  return !args.empty() && args.front() == "table";
+}
 
 int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   const std::string verb = args.empty() ? std::string() : args.front();
@@ -275,6 +348,7 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     if (verb == "address") return Address(rest, out, err);
     if (verb == "plan") return Plan(rest, out, err);
     if (verb == "profiles") return Profiles(rest, out, err);
+    if (verb == "table") return Table(rest, out, err);
     throw UsageError{verb.empty() ? "缺少命令" : "未知的命令 " + verb};
   } catch (const UsageError& error) {
     err << "quorbit-cli：" << error.what << "\n" << kUsage;

@@ -14,4 +14,8 @@ namespace quorbit::cli {
 // 2 a usage error.
 int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
+// Whether the command line's standard output is GBK (the table, as the window saves it) rather
+// than UTF-8.
+bool WritesGbk(std::span<const std::string> args);
+
 }  // namespace quorbit::cli

@@ -23,18 +23,19 @@ std::string Utf8(const wchar_t* wide) {
   return text;
 }
 
-void Write(DWORD which, const std::string& utf8) {
+// `code_page`: what the bytes are in, for a console that shows them.
+void Write(DWORD which, const std::string& bytes, UINT code_page) {
   const HANDLE handle = GetStdHandle(which);
   DWORD mode = 0;
   DWORD done = 0;
   if (GetConsoleMode(handle, &mode)) {
-    const int size = static_cast<int>(utf8.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    MultiByteToWideChar(code_page, 0, bytes.data(), size, wide.data(), length);
     WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr);
   } else {
-    WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &done, nullptr);
+    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
   }
 }
 
@@ -49,8 +50,8 @@ int main() {
   std::ostringstream out;
   std::ostringstream err;
   const int status = quorbit::cli::Run(args, out, err);
-  Write(STD_OUTPUT_HANDLE, out.str());
-  Write(STD_ERROR_HANDLE, err.str());
+  Write(STD_OUTPUT_HANDLE, out.str(), quorbit::cli::WritesGbk(args) ? 936 : CP_UTF8);
+  Write(STD_ERROR_HANDLE, err.str(), CP_UTF8);
   return status;
 }
 

@@ -31,6 +31,22 @@ struct TableSettings {
   bool show_positions = false;  // ON bits as their switch number
 };
 
+// A style preset: what its radio button writes into the settings (and which symbol boxes it
+// leaves open). It leaves the ON symbol's text, the spacing and the count as they are.
+struct Preset {
+  const char* off_symbol;
+  bool hide_off;
+  bool show_positions;
+  bool widen;
+  const char* columns;
+  bool on_symbol_enabled;
+  bool off_symbol_enabled;
+};
+
+inline constexpr Preset kStyle1{"_", false, true, false, "5", false, true};
+inline constexpr Preset kStyle2{"^", false, true, true, "2", false, true};
+inline constexpr Preset kStyleDefault{"0", false, false, false, "4", true, true};
+
 enum class PlanOutcome { kTable, kNoColumns, kTooLarge };
 
 // The numbers the table is made from, worked out before any cell is produced.

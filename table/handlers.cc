@@ -62,20 +62,6 @@ TableSettings ReadSettings(const Toolkit& tk) {
   return settings;
 }
 
-struct Preset {
-  const char* off_symbol;
-  bool hide_off;
-  bool show_positions;
-  bool widen;
-  const char* columns;
-  bool on_symbol_enabled;
-  bool off_symbol_enabled;
-};
-
-constexpr Preset kStyle1{"_", false, true, false, "5", false, true};
-constexpr Preset kStyle2{"^", false, true, true, "2", false, true};
-constexpr Preset kStyleDefault{"0", false, false, false, "4", true, true};
-
 // The presets leave the ON symbol's text, the spacing and the count as they are.
 void ApplyPreset(Toolkit& tk, const Preset& preset) {
   tk.SetText(tk.Find(ctl::编辑框_0), preset.off_symbol);

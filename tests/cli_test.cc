@@ -112,6 +112,10 @@ TEST(CliTest, UsageErrorsShowTheUsageWithStatus2) {
       {"plan", "--start", "1", "--count", "4097"},
       {"plan", "--start", "x", "--count", "1"},
       {"profiles", "extra"},
+      {"table", "--count", "1234"},  // longer than the window's box
+      {"table", "--off", "😀"},       // a character GBK lacks
+      {"table", "--style", "3"},
+      {"table", "--widen=1"},
   };
   for (const auto& args : rows) {
     SCOPED_TRACE(args.empty() ? "(nothing)" : args.back());

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <fstream>
 #include <sstream>
+
+#include "cli/gbk.h"
 
 namespace quorbit::testing {
 namespace {
@@ -64,6 +67,30 @@ TEST(GbkTable, ShippedTableHoldsKnownCodes) {
   EXPECT_EQ(word(0xD6, 0xD0), "4E2D");  // 中
   EXPECT_EQ(word(0xA1, 0xA2), "3001");  // 、
   EXPECT_EQ(word(0xFE, 0xFE), "E4C5");  // user-defined: private use
+}
+
+// The command line's converter, made from the shipped table, gives every character of the Basic
+// Multilingual Plane the bytes the program's own converter gives it, and refuses those GBK lacks.
+TEST(GbkTable, CommandLineConverterAgreesWithTheProgramsForEveryCharacter) {
+  window::GbkCodec codec;
+  int held = 0;
+  for (unsigned unit = 1; unit <= 0xFFFF; ++unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) continue;  // halves of pairs, no characters
+    const QString character(QChar(static_cast<char16_t>(unit)));
+    const QByteArray bytes = codec.Encode(character);
+    const bool holds = codec.Decode(std::string_view(bytes.constData(), bytes.size())) == character;
+    const auto converted = cli::Utf8ToGbk(character.toUtf8().toStdString());
+    if (holds) {
+      ++held;
+      ASSERT_TRUE(converted) << std::hex << unit;
+      ASSERT_EQ(*converted, bytes.toStdString()) << std::hex << unit;
+    } else {
+      ASSERT_FALSE(converted) << std::hex << unit;
+    }
+  }
+  EXPECT_GT(held, 21000);
+  EXPECT_FALSE(cli::Utf8ToGbk("\xC0\x80"));  // an overlong zero is no UTF-8
+  EXPECT_FALSE(cli::Utf8ToGbk("\xE4\xB8"));  // cut short
 }
 
 }  // namespace
