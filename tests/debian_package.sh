@@ -9,7 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 deb=$(ls build/package/quorbit_*.deb)
-work=$(mktemp -d)
+# The second tree lies on the same file system as the first: CPack counts the size of each
+# folder in Installed-Size, and a folder's size differs between file systems (ext4 and tmpfs).
+mkdir -p build
+work=$(mktemp -d -p "$PWD/build")
 trap 'rm -rf "$work"' EXIT
 
 # The second build: a copy of the tree at another path, as a second clone would be.
