@@ -11,8 +11,9 @@
 #include "cli/cli.h"
 
 #if defined(_WIN32)
-#include <shellapi.h>
 #include <windows.h>
+// Only after windows.h, whose types it uses.
+#include <shellapi.h>
 
 namespace {
 
