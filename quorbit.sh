@@ -88,6 +88,11 @@ windows() {
   fi
   cmake --preset default --log-level=WARNING >/dev/null
   cmake --build --preset default --target window_places
+  # A Qt built anew (other options or patches) is a new prefix; a build configured with the old
+  # one would keep finding it.
+  if [ -f build/windows/CMakeCache.txt ] && ! grep -q "^Qt6_DIR:PATH=$qt/" build/windows/CMakeCache.txt; then
+    rm build/windows/CMakeCache.txt
+  fi
   cmake -S . -B build/windows -G Ninja --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-toolchain.cmake -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQUORBIT_WERROR=ON \
