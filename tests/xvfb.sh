@@ -29,7 +29,9 @@ start_xvfb() {
   xvfb_pid=$!
   local number
   read -r -t 10 number <"$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$number" QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+  # The cache folder named too: a graphics driver under Wine would otherwise find the real home.
+  export DISPLAY=":$number" QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+    XDG_CACHE_HOME="$work/home/.cache"
   mkdir -p "$HOME"
 }
 
