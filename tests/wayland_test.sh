@@ -88,14 +88,17 @@ xdotool mousemove $((WX + address_x)) $((WY + address_y))
 sleep 0.1
 xdotool click 1
 xdotool type --delay 50 "5"
+# The compositor may show the new frame a part at a time: the read-out and the levers are looked
+# at together until both show the address.
 for _ in $(seq 100); do
   window_at
   crop_control readout 画板2
-  [ "$(differ readout readout_before)" != "0" ] && break
+  for i in 1 2 3; do crop_control "lever$i" "开关$i"; done
+  [ "$(differ readout readout_before)" != "0" ] && [ "$(differ lever1 lever3)" = "0" ] &&
+    [ "$(differ lever1 lever2)" != "0" ] && break
   sleep 0.05
 done
 [ "$(differ readout readout_before)" != "0" ] || fail "the read-out did not change"
-for i in 1 2 3; do crop_control "lever$i" "开关$i"; done
 [ "$(differ lever1 lever3)" = "0" ] || fail "levers 1 and 3 differ"
 [ "$(differ lever1 lever2)" != "0" ] || fail "levers 1 and 2 look the same"
 
