@@ -8,24 +8,17 @@
 #include <vector>
 
 #include "profiles/file.h"
+#include "tests/dimmer_profile.h"
 
 namespace quorbit::profiles {
 namespace {
 
 TEST(ProfileFileTest, WhatLoadsSavesBackToTheSameProfile) {
-  Profile dimmer;
-  dimmer.name = "四路调光器";
-  dimmer.switches = 10;
-  dimmer.address_bits = {1, 2, 3, 4, 5, 6, 7, 8};
-  dimmer.on_adds = false;
-  dimmer.scale = 4;
-  dimmer.offset = 1;
+  // Every field away from its default.
+  Profile dimmer = Dimmer();
   dimmer.max = 509;
   dimmer.reserved = {{509, 509, "测试通道"}};
-  dimmer.fields = {{"模式", {9, 10}, {{"调光", 0}, {"开关", 1}, {"测试", 3}}}};
   dimmer.fixed = {};
-  dimmer.on_label = "开";
-  dimmer.off_label = "关";
   dimmer.on_side_up = false;
   std::vector<Profile> profiles{dimmer};
   for (const BuiltIn& built_in : BuiltIns()) profiles.push_back(built_in.profile);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/dimmer_profile.h"
+
 namespace quorbit::profiles {
 namespace {
 
@@ -78,22 +80,6 @@ TEST(ProfileTest, ReservedAddressesAreSettableButSaySo) {
   EXPECT_EQ(WhyReserved(modbus, 255), "协议保留");
   EXPECT_EQ(WhyNotSettable(modbus, 248), std::nullopt);
   EXPECT_EQ(WhyReserved(Get("standard"), 0), std::nullopt);
-}
-
-// A dimmer pack as such manuals draw it: ten switches, the start channel on 1 to 8 as value x 4
-// + 1, OFF adds, the mode on 9 and 10; and a module whose switch 8 must stay ON.
-Profile Dimmer() {
-  Profile dimmer;
-  dimmer.name = "四路调光器";
-  dimmer.switches = 10;
-  dimmer.address_bits = {1, 2, 3, 4, 5, 6, 7, 8};
-  dimmer.on_adds = false;
-  dimmer.scale = 4;
-  dimmer.offset = 1;
-  dimmer.fields = {{"模式", {9, 10}, {{"调光", 0}, {"开关", 1}, {"测试", 3}}}};
-  dimmer.on_label = "开";
-  dimmer.off_label = "关";
-  return dimmer;
 }
 
 TEST(ProfileTest, ScaleOffsetFieldsAndInvertedLogic) {
