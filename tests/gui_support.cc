@@ -18,6 +18,11 @@ void ModalWatchdog::Poll() {
   if (paused) return;
   QWidget* modal = QApplication::activeModalWidget();
   if (modal == nullptr || !modal->isVisible()) return;
+  // A modal answered a moment ago may still be closing (a file dialog accepting is slow under
+  // Wine): it is the same one, not a new one. One that stays open is answered again after that.
+  if (modal == answered_ && since_answer_.elapsed() < 500) return;
+  answered_ = modal;
+  since_answer_.restart();
   SeenModal entry{modal->windowTitle(), {}};
   if (auto* box = qobject_cast<QMessageBox*>(modal)) entry.text = box->text();
   seen.push_back(entry);

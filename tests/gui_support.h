@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -46,6 +48,8 @@ class ModalWatchdog {
  private:
   void Poll();
   QTimer timer_;
+  QPointer<QWidget> answered_;
+  QElapsedTimer since_answer_;
   std::vector<Answer> answers_;
 };
 
