@@ -113,13 +113,13 @@ void OnSignal(int) {
   [[maybe_unused]] const auto written = ::write(signal_pipe[1], &byte, 1);
 }
 
-}  // namespace
-
 // Qt makes a runtime folder of its own in the temporary folder when the session names none; a
 // folder made for this run goes when it ends (if Qt left it empty, as it does).
 std::string runtime_folder_made;
 
 void RemoveRuntimeFolderMade() { ::rmdir(runtime_folder_made.c_str()); }
+
+}  // namespace
 
 void PrepareEnvironment() {
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
