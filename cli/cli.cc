@@ -12,6 +12,8 @@
 
 #include "cli/gbk.h"
 #include "profiles/file.h"
+#include "profiles/plan.h"
+#include "profiles/plan_file.h"
 #include "profiles/profile.h"
 #include "table/generator.h"
 
@@ -29,6 +31,7 @@ constexpr std::string_view kUsage =
     "  quorbit-cli switches [--profile P] [--field 名称=标签]... 地址...\n"
     "  quorbit-cli address  [--profile P] 开关图样...\n"
     "  quorbit-cli plan     [--profile P] --start S --count N [--footprint K] [--round R]\n"
+    "  quorbit-cli plan     --plan 规划文件\n"
     "  quorbit-cli table    [--count T] [--columns T] [--spacing T] [--off T] [--on T]\n"
     "                       [--hide-off] [--positions] [--widen] [--style 1|2|default]\n"
     "  quorbit-cli profiles [--profile P]\n"
@@ -40,13 +43,16 @@ constexpr std::string_view kHelp =
     "address   每个开关图样一行：图样、地址，再加各设置项（名称=标签）。\n"
     "plan      从 S 起依次排 N 台设备，每台占 K 个地址（默认 1）；给出 R 时每台从下一个\n"
     "          与 S 同余（模 R）的地址开始。每台一行：序号、首地址、末地址、开关图样、警告。\n"
+    "          给出 --plan 时按规划文件排出各组设备，每台一行：组名、序号、首地址、末地址、\n"
+    "          开关图样、警告；末行是“下一个空闲地址”。不能排的组写在标准错误上。\n"
     "table     与主窗口“生成编码表”完全相同的编码表（GBK 编码，CR LF 换行）；各选项的文本\n"
     "          按窗口读取对应输入框的方式读取，--style 先套用样式，再套用其余选项。\n"
     "profiles  不带 --profile 时列出内置方案；带上时输出该方案的 JSON 文件内容。\n"
     "\n"
     "P 是内置方案的名字（standard、reversed、inverted、dmx、modbus）或方案文件的路径，\n"
     "默认 standard。开关图样从开关 1 写起，1 表示拨在 ON，0 表示拨在 OFF。\n"
-    "退出状态：0 完成；1 有地址、图样或设备不能设置（原因写在标准错误上）；2 用法错误。\n";
+    "退出状态：0 完成；1 有地址、图样或设备不能设置，或设备地址重叠（原因写在标准错误上或\n"
+    "警告中）；2 用法错误。\n";
 
 // A usage error: the usage follows the message, and the status is 2.
 struct UsageError {
@@ -208,50 +214,68 @@ int Address(std::span<const std::string> args, std::ostream& out, std::ostream& 
   return status;
 }
 
-int Plan(std::span<const std::string> args, std::ostream& out, std::ostream&) {
-  const Parsed parsed = Parse(args, {"profile", "start", "count", "footprint", "round"});
+// A device's warnings after its row, joined as one column.
+void PrintWarnings(const profiles::Device& device, std::ostream& out) {
+  for (std::size_t i = 0; i < device.warnings.size(); ++i) {
+    out << (i == 0 ? "\t" : "；") << device.warnings[i];
+  }
+  out << '\n';
+}
+
+int PlanFile(const std::string& path, std::ostream& out, std::ostream& err) {
+  profiles::LoadedPlan loaded = profiles::LoadPlanFile(path);
+  if (!loaded.plan) throw Failure{loaded.error};
+  const profiles::Plan& plan = *loaded.plan;
+  const profiles::ComputedPlan computed = profiles::ComputePlan(plan);
+  int status = 0;
+  for (std::size_t g = 0; g < plan.groups.size(); ++g) {
+    if (const auto& problem = computed.groups[g].problem) {
+      err << "第 " << g + 1 << " 组“" << plan.groups[g].name << "”：" << *problem << '\n';
+      status = 1;
+    }
+  }
+  for (const profiles::Device& device : computed.devices) {
+    out << plan.groups[device.group].name << '\t' << device.number << '\t' << device.first << '\t'
+        << device.last << '\t' << (device.pattern.empty() ? "-" : device.pattern);
+    PrintWarnings(device, out);
+    if (device.unsettable || device.past_max || device.overlaps) status = 1;
+  }
+  out << "下一个空闲地址\t"
+      << (computed.next_free ? std::to_string(*computed.next_free) : std::string("-")) << '\n';
+  return status;
+}
+
+int Plan(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  const Parsed parsed = Parse(args, {"profile", "start", "count", "footprint", "round", "plan"});
   if (!parsed.operands.empty()) throw UsageError{"多余的参数 " + parsed.operands.front()};
+  if (const auto path = parsed.One("plan")) {
+    for (const char* option : {"start", "count", "profile", "footprint", "round"}) {
+      if (parsed.One(option)) throw UsageError{"--plan 不能与 --" + std::string(option) + " 同用"};
+    }
+    return PlanFile(*path, out, err);
+  }
   if (!parsed.One("start")) throw UsageError{"缺少 --start"};
   if (!parsed.One("count")) throw UsageError{"缺少 --count"};
   constexpr std::int64_t kFar = std::int64_t{1} << 40;  // no sum below can leave 64 bits
-  const std::int64_t start = Number(parsed, "start", 0, -kFar, kFar);
-  const std::int64_t count = Number(parsed, "count", 0, 1, 4096);
-  const std::int64_t footprint = Number(parsed, "footprint", 1, 1, kFar);
-  const std::int64_t round = Number(parsed, "round", 0, 1, kFar);
-  const Profile profile = TheProfile(parsed);
-  const std::int64_t highest = profiles::HighestAddress(profile);
+  profiles::Group group;
+  group.start = Number(parsed, "start", 0, -kFar, kFar);
+  group.count = Number(parsed, "count", 0, 1, 4096);
+  group.footprint = Number(parsed, "footprint", 1, 1, kFar);
+  group.round = Number(parsed, "round", 0, 1, kFar);
+  group.profile = TheProfile(parsed);
+  profiles::Plan plan;
+  plan.groups.push_back(std::move(group));
+  // Its own bounds on the count; and a start or footprint outside the profile's range is
+  // printed device by device, with the warnings, as it always was.
+  const profiles::ComputedPlan computed =
+      profiles::ComputePlan(plan, /*limit_count=*/false, /*limit_range=*/false);
+  if (const auto& problem = computed.groups.front().problem) throw Failure{*problem};
   int status = 0;
-  std::int64_t first = start;
-  for (std::int64_t device = 1; device <= count; ++device) {
-    const std::int64_t last = first + footprint - 1;
-    std::vector<std::string> warnings;
-    std::string pattern = "-";
-    if (const auto why = profiles::WhyNotSettable(profile, first)) {
-      warnings.push_back("首地址不能设置：" + *why);
-      status = 1;
-    } else {
-      pattern = profiles::PatternFor(profile, first);
-    }
-    if (last > highest) {
-      warnings.push_back("末地址超出最大地址 " + std::to_string(highest));
-      status = 1;
-    }
-    for (const profiles::Reserved& range : profile.reserved) {
-      if (range.from <= last && range.to >= first) {
-        const std::int64_t at = std::max(range.from, first);
-        warnings.push_back("占用保留地址 " + std::to_string(at) + "：" + range.why);
-        break;
-      }
-    }
-    out << device << '\t' << first << '\t' << last << '\t' << pattern;
-    for (std::size_t i = 0; i < warnings.size(); ++i) out << (i == 0 ? "\t" : "；") << warnings[i];
-    out << '\n';
-    first = last + 1;
-    if (round > 0) {
-      // The next address congruent to the start, modulo the round.
-      const std::int64_t past = first - start;
-      first = start + (past + round - 1) / round * round;
-    }
+  for (const profiles::Device& device : computed.devices) {
+    out << device.number << '\t' << device.first << '\t' << device.last << '\t'
+        << (device.pattern.empty() ? "-" : device.pattern);
+    PrintWarnings(device, out);
+    if (device.unsettable || device.past_max) status = 1;
   }
   return status;
 }

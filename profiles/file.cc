@@ -1,122 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/file.h"
 
-#include <algorithm>
-#include <cmath>
 #include <fstream>
-#include <iterator>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <utility>
 
+#include "profiles/json_reading.h"
+
 namespace quorbit::profiles {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using reading::Json;
+using reading::Object;
+using reading::Quoted;
+using reading::Refusal;
 
 constexpr int kMostSwitches = 16;
 
-// A refusal on its way out of the reading: where (a key's path) and what.
-struct Refusal {
-  std::string where;
-  std::string what;
-};
+}  // namespace
 
-std::string Quoted(std::string_view text) { return "“" + std::string(text) + "”"; }
+namespace reading {
 
-// Reads one object's keys, each once, and refuses any the object should not have.
-class Object {
- public:
-  Object(const Json& json, std::string path) : json_(json), path_(std::move(path)) {
-    if (!json_.is_object()) throw Refusal{path_, "应是一个对象 {…}"};
-  }
-  void Only(std::initializer_list<std::string_view> keys) const {
-    for (const auto& [key, value] : json_.items()) {
-      if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-        throw Refusal{Child(key), "未知的键（拼写错误？）"};
-      }
-    }
-  }
-  bool Has(std::string_view key) const { return json_.contains(std::string(key)); }
-  std::string Child(std::string_view key) const {
-    return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
-  }
-
-  const Json& At(std::string_view key) const {
-    if (!Has(key)) throw Refusal{Child(key), "缺少这个键"};
-    return json_.at(std::string(key));
-  }
-  std::string Text(std::string_view key) const {
-    const Json& value = At(key);
-    if (!value.is_string()) throw Refusal{Child(key), "应是文本"};
-    return value.get<std::string>();
-  }
-  std::int64_t Integer(std::string_view key) const { return IntegerOf(At(key), Child(key)); }
-  bool Boolean(std::string_view key) const {
-    const Json& value = At(key);
-    if (!value.is_boolean()) throw Refusal{Child(key), "应是 true 或 false"};
-    return value.get<bool>();
-  }
-  std::vector<int> Switches(std::string_view key) const {
-    const Json& value = At(key);
-    if (!value.is_array()) throw Refusal{Child(key), "应是开关号的列表 […]"};
-    std::vector<int> numbers;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      const std::string where = Child(key) + "[" + std::to_string(i) + "]";
-      const std::int64_t number = IntegerOf(value[i], where);
-      if (number < 0 || number > std::numeric_limits<int>::max()) {
-        throw Refusal{where, "开关号 " + std::to_string(number) + " 不存在"};
-      }
-      numbers.push_back(static_cast<int>(number));
-    }
-    return numbers;
-  }
-  // Each element of an array of objects, with its path.
-  template <typename Each>
-  void ForEach(std::string_view key, Each each) const {
-    const Json& value = At(key);
-    if (!value.is_array()) throw Refusal{Child(key), "应是一个列表 […]"};
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      each(Object(value[i], Child(key) + "[" + std::to_string(i) + "]"));
-    }
-  }
-  const Json& json() const { return json_; }
-
-  static std::int64_t IntegerOf(const Json& value, const std::string& where) {
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    if (value.is_number_float()) {
-      // 2e3 and 8.0 are whole numbers too (within what a double holds exactly).
-      const double number = value.get<double>();
-      if (std::abs(number) < 9.0e15 && number == std::trunc(number)) {
-        return static_cast<std::int64_t>(number);
-      }
-    }
-    throw Refusal{where, "应是整数"};
-  }
-
- private:
-  const Json& json_;
-  std::string path_;
-};
-
-Profile Read(const Json& json) {
-  const Object top(json, "");
+Profile ReadProfile(const Json& json, const std::string& path) {
+  const Object top(json, path);
   top.Only({"name", "switches", "address_bits", "on_means", "scale", "offset", "min", "max",
             "reserved", "fields", "fixed", "labels", "on_side"});
   Profile profile;
   profile.name = top.Text("name");
   const std::int64_t switches = top.Integer("switches");
   if (switches < 1 || switches > kMostSwitches) {
-    throw Refusal{"switches", "开关数应在 1–" + std::to_string(kMostSwitches) + " 之间"};
+    throw Refusal{top.Child("switches"), "开关数应在 1–" + std::to_string(kMostSwitches) + " 之间"};
   }
   profile.switches = static_cast<int>(switches);
   profile.address_bits = top.Switches("address_bits");
   if (top.Has("on_means")) {
     const std::int64_t on_means = top.Integer("on_means");
     if (on_means != 0 && on_means != 1)
-      throw Refusal{"on_means", "应是 1（ON 加权）或 0（OFF 加权）"};
+      throw Refusal{top.Child("on_means"), "应是 1（ON 加权）或 0（OFF 加权）"};
     profile.on_adds = on_means == 1;
   }
   if (top.Has("scale")) profile.scale = top.Integer("scale");
@@ -156,21 +77,21 @@ Profile Read(const Json& json) {
     });
   }
   if (top.Has("labels")) {
-    const Object labels(top.At("labels"), "labels");
+    const Object labels(top.At("labels"), top.Child("labels"));
     labels.Only({"on", "off"});
     if (labels.Has("on")) profile.on_label = labels.Text("on");
     if (labels.Has("off")) profile.off_label = labels.Text("off");
   }
   if (top.Has("on_side")) {
     const std::string side = top.Text("on_side");
-    if (side != "up" && side != "down") throw Refusal{"on_side", "应是 \"up\" 或 \"down\""};
+    if (side != "up" && side != "down")
+      throw Refusal{top.Child("on_side"), "应是 \"up\" 或 \"down\""};
     profile.on_side_up = side == "up";
   }
-  if (const auto problem = Problem(profile)) throw Refusal{"", *problem};
+  if (const auto problem = Problem(profile)) throw Refusal{path, *problem};
   return profile;
 }
 
-// Line and column (from 1) of a byte position (from 1) in the text.
 std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::size_t byte) {
   std::size_t line = 1;
   std::size_t column = 1;
@@ -184,6 +105,54 @@ std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::si
   }
   return {line, column};
 }
+
+std::optional<std::string> FileBytes(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + "：打不开这个文件";
+    return std::nullopt;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) {
+    error = path + "：读取时出错";
+    return std::nullopt;
+  }
+  return std::move(bytes).str();
+}
+
+Json ProfileJson(const Profile& profile) {
+  Json json;
+  json["name"] = profile.name;
+  json["switches"] = profile.switches;
+  json["address_bits"] = profile.address_bits;
+  json["on_means"] = profile.on_adds ? 1 : 0;
+  json["scale"] = profile.scale;
+  json["offset"] = profile.offset;
+  if (profile.min) json["min"] = *profile.min;
+  if (profile.max) json["max"] = *profile.max;
+  json["reserved"] = Json::array();
+  for (const Reserved& range : profile.reserved) {
+    json["reserved"].push_back({{"from", range.from}, {"to", range.to}, {"why", range.why}});
+  }
+  json["fields"] = Json::array();
+  for (const Field& field : profile.fields) {
+    Json values = Json::object();
+    for (const auto& [label, value] : field.values) values[label] = value;
+    json["fields"].push_back({{"name", field.name}, {"bits", field.bits}, {"values", values}});
+  }
+  json["fixed"] = Json::array();
+  for (const Fixed& fixed : profile.fixed) {
+    json["fixed"].push_back({{"switch", fixed.number}, {"on", fixed.on}, {"why", fixed.why}});
+  }
+  json["labels"] = {{"on", profile.on_label}, {"off", profile.off_label}};
+  json["on_side"] = profile.on_side_up ? "up" : "down";
+  return json;
+}
+
+}  // namespace reading
+
+namespace {
 
 std::string Range(std::int64_t from, std::int64_t to) {
   return std::to_string(from) + "–" + std::to_string(to);
@@ -249,57 +218,20 @@ std::optional<std::string> Problem(const Profile& profile) {
 }
 
 Loaded ParseProfile(std::string_view json, std::string_view file) {
-  const std::string name(file);
-  try {
-    return {Read(Json::parse(json.begin(), json.end())), {}};
-  } catch (const Json::parse_error& error) {
-    const auto [line, column] = LineAndColumn(json, error.byte);
-    return {std::nullopt, name + "：第 " + std::to_string(line) + " 行第 " +
-                              std::to_string(column) + " 列：不是合法的 JSON"};
-  } catch (const Refusal& refusal) {
-    if (refusal.where.empty()) return {std::nullopt, name + "：" + refusal.what};
-    return {std::nullopt, name + "：键 " + Quoted(refusal.where) + "：" + refusal.what};
-  } catch (const Json::exception& error) {
-    return {std::nullopt, name + "：" + error.what()};
-  }
+  Loaded loaded;
+  loaded.profile = reading::ReadJson<Profile>(
+      json, file, [](const Json& top) { return reading::ReadProfile(top, ""); }, loaded.error);
+  return loaded;
 }
 
 Loaded LoadProfileFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + "：打不开这个文件"};
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return {std::nullopt, path + "：读取时出错"};
-  return ParseProfile(bytes.str(), path);
+  Loaded loaded;
+  if (const auto bytes = reading::FileBytes(path, loaded.error)) return ParseProfile(*bytes, path);
+  return loaded;
 }
 
 std::string ProfileToJson(const Profile& profile) {
-  Json json;
-  json["name"] = profile.name;
-  json["switches"] = profile.switches;
-  json["address_bits"] = profile.address_bits;
-  json["on_means"] = profile.on_adds ? 1 : 0;
-  json["scale"] = profile.scale;
-  json["offset"] = profile.offset;
-  if (profile.min) json["min"] = *profile.min;
-  if (profile.max) json["max"] = *profile.max;
-  json["reserved"] = Json::array();
-  for (const Reserved& range : profile.reserved) {
-    json["reserved"].push_back({{"from", range.from}, {"to", range.to}, {"why", range.why}});
-  }
-  json["fields"] = Json::array();
-  for (const Field& field : profile.fields) {
-    Json values = Json::object();
-    for (const auto& [label, value] : field.values) values[label] = value;
-    json["fields"].push_back({{"name", field.name}, {"bits", field.bits}, {"values", values}});
-  }
-  json["fixed"] = Json::array();
-  for (const Fixed& fixed : profile.fixed) {
-    json["fixed"].push_back({{"switch", fixed.number}, {"on", fixed.on}, {"why", fixed.why}});
-  }
-  json["labels"] = {{"on", profile.on_label}, {"off", profile.off_label}};
-  json["on_side"] = profile.on_side_up ? "up" : "down";
-  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return reading::ProfileJson(profile).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace quorbit::profiles

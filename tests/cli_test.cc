@@ -111,6 +111,8 @@ TEST(CliTest, UsageErrorsShowTheUsageWithStatus2) {
       {"plan", "--start", "1", "--count", "0"},
       {"plan", "--start", "1", "--count", "4097"},
       {"plan", "--start", "x", "--count", "1"},
+      {"plan", "--plan", "p.json", "--start", "1"},
+      {"plan", "--plan", "p.json", "--profile", "dmx"},
       {"profiles", "extra"},
       {"table", "--count", "1234"},  // longer than the window's box
       {"table", "--off", "😀"},       // a character GBK lacks
@@ -147,6 +149,71 @@ TEST(CliTest, FieldsAndProfilesFromAFile) {
   outcome = Call({"profiles", "--profile", path});
   EXPECT_NE(outcome.out.find("\"name\": \"四路调光器\""), std::string::npos);
   std::remove(path.c_str());
+}
+
+TEST(CliTest, PlanFromAFile) {
+  const std::string path = ::testing::TempDir() + "quorbit_cli_plan.json";
+  const std::string dmx = R"({"name": "灯具", "switches": 9, "address_bits": [1, 2, 3, 4, 5, 6,
+      7, 8, 9], "min": 1, "max": 511})";
+  const std::string modbus = R"({"name": "从站", "switches": 8, "address_bits": [1, 2, 3, 4, 5,
+      6, 7, 8], "reserved": [{"from": 0, "to": 0, "why": "广播地址"},
+      {"from": 248, "to": 255, "why": "协议保留"}]})";
+  const std::string dimmer = R"({"name": "四路调光器", "switches": 10,
+      "address_bits": [1, 2, 3, 4, 5, 6, 7, 8], "on_means": 0, "scale": 4, "offset": 1})";
+  auto plan = [](const std::string& groups) {
+    return R"({"format": "quorbit-plan", "version": 1, "groups": [)" + groups + "]}";
+  };
+  const struct {
+    const char* name;
+    std::string file;
+    const char* out;
+    const char* err;
+    int status;
+  } rows[] = {
+      {"fixtures from a start, then a strobe at the next free address",
+       plan(R"({"name": "面光", "profile": )" + dmx + R"(, "count": 2, "footprint": 24,
+           "start": 1}, {"name": "频闪", "profile": )" +
+            dmx + R"(, "footprint": 3})"),
+       "面光\t1\t1\t24\t100000000\n面光\t2\t25\t48\t100110000\n频闪\t1\t49\t51\t100011000\n"
+       "下一个空闲地址\t52\n",
+       "", 0},
+      {"warnings in a column, a group that cannot be placed on standard error",
+       plan(R"({"name": "电表", "profile": )" + modbus + R"(, "count": 2, "footprint": 4,
+           "start": 244}, {"name": "网关", "profile": )" +
+            modbus + R"(, "start": 250},
+           {"name": "调光", "profile": )" +
+            dimmer + R"(, "footprint": 4, "start": 6},
+           {"name": "坏组", "profile": )" +
+            dmx + R"(, "count": 0})"),
+       "电表\t1\t244\t247\t00101111\n"
+       "电表\t2\t248\t251\t00011111\t占用保留地址 248：协议保留；与“网关”第 1 台重叠\n"
+       "网关\t1\t250\t250\t01011111\t占用保留地址 250：协议保留；与“电表”第 2 台重叠\n"
+       "调光\t1\t6\t9\t-\t首地址不能设置：开关不能设出这个地址（地址 = 开关值 × 4 + 1）\n"
+       "下一个空闲地址\t0\n",
+       "第 4 组“坏组”：设备台数应在 1–1024 之间，而不是 0\n", 1},
+      {"a reserved address alone is no failure; a full bus has no next free address",
+       plan(R"({"name": "A", "profile": )" + dmx + R"(, "footprint": 511, "start": 1},
+           {"name": "B", "profile": )" +
+            modbus + R"(, "start": 0})"),
+       "A\t1\t1\t511\t100000000\nB\t1\t0\t0\t00000000\t占用保留地址 0：广播地址\n"
+       "下一个空闲地址\t-\n",
+       "", 0},
+      {"a file that is not a plan", dmx, "", "quorbit-cli：{path}：不是 Quorbit 规划文件\n", 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::ofstream(path, std::ios::binary) << row.file;
+    const Outcome outcome = Call({"plan", "--plan", path});
+    EXPECT_EQ(outcome.out, row.out);
+    std::string err = row.err;
+    if (const auto at = err.find("{path}"); at != std::string::npos) err.replace(at, 6, path);
+    EXPECT_EQ(outcome.err, err);
+    EXPECT_EQ(outcome.status, row.status);
+  }
+  std::remove(path.c_str());
+  const Outcome missing = Call({"plan", "--plan", "/nonexistent/plan.json"});
+  EXPECT_EQ(missing.err, "quorbit-cli：/nonexistent/plan.json：打不开这个文件\n");
+  EXPECT_EQ(missing.status, 1);
 }
 
 }  // namespace

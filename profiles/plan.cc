@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "profiles/plan.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "profiles/file.h"
+
+namespace quorbit::profiles {
+namespace {
+
+// Starts, footprints and round steps may be anything a file holds: sums of them are worked out
+// in 128 bits, where no two 64-bit values can overflow, and checked back into 64 bits.
+__extension__ typedef __int128 Wide;
+
+constexpr Wide kLeast = std::numeric_limits<std::int64_t>::min();
+constexpr Wide kMost = std::numeric_limits<std::int64_t>::max();
+
+using Values = std::vector<std::pair<std::string, std::int64_t>>;
+
+Wide Mod(Wide value, Wide modulus) {
+  const Wide rest = value % modulus;
+  return rest < 0 ? rest + modulus : rest;
+}
+
+// x with value × x ≡ 1 (mod modulus), for value and modulus without a common factor.
+Wide Inverse(Wide value, Wide modulus) {
+  Wide r0 = Mod(value, modulus);
+  Wide r1 = modulus;
+  Wide s0 = 1;
+  Wide s1 = 0;
+  while (r1 != 0) {
+    const Wide q = r0 / r1;
+    r0 = std::exchange(r1, r0 - q * r1);
+    s0 = std::exchange(s1, s0 - q * s1);
+  }
+  return Mod(s0, modulus);
+}
+
+// The addresses residue + k × step: where a "next free" device may start.
+struct Lattice {
+  Wide residue = 0;
+  Wide step = 1;
+  Wide From(Wide address) const { return address + Mod(residue - address, step); }
+};
+
+// The addresses the profile can set (value × scale + offset), and with a round step only those
+// congruent to its lowest address modulo the step; nothing when no address is both. The two
+// congruences are joined into one, so that the search jumps straight to the next start.
+std::optional<Lattice> Starts(const Profile& profile, std::int64_t round) {
+  Lattice settable{Mod(profile.offset, profile.scale), profile.scale};
+  if (round <= 0) return settable;
+  const Wide lowest = LowestAddress(profile);
+  const Wide common = std::gcd(profile.scale, round);
+  const Wide apart = Mod(lowest, round) - settable.residue;
+  if (apart % common != 0) return std::nullopt;
+  const Wide other = round / common;
+  const Wide times =
+      Mod(Mod(apart / common, other) * Inverse(settable.step / common, other), other);
+  const Wide step = settable.step * other;
+  return Lattice{Mod(settable.residue + settable.step * times, step), step};
+}
+
+// Disjoint address ranges by first address; touching ones are merged, so that a free address
+// is always right past a range's end.
+class Ranges {
+ public:
+  void Add(std::int64_t first, std::int64_t last) {
+    auto next = ranges_.upper_bound(first);
+    if (next != ranges_.begin()) {
+      const auto before = std::prev(next);
+      if (Wide{before->second} + 1 >= first) {
+        first = before->first;
+        last = std::max(last, before->second);
+        next = ranges_.erase(before);
+      }
+    }
+    while (next != ranges_.end() && Wide{next->first} <= Wide{last} + 1) {
+      last = std::max(last, next->second);
+      next = ranges_.erase(next);
+    }
+    ranges_.emplace_hint(next, first, last);
+  }
+
+  // The last address of the last range that shares an address with from..to, or nothing.
+  std::optional<std::int64_t> EndOfLastMeeting(Wide from, Wide to) const {
+    if (from > to || to < kLeast) return std::nullopt;
+    auto after = to > kMost ? ranges_.end() : ranges_.upper_bound(static_cast<std::int64_t>(to));
+    if (after == ranges_.begin()) return std::nullopt;
+    const auto meeting = std::prev(after);
+    if (Wide{meeting->second} < from) return std::nullopt;
+    return meeting->second;
+  }
+
+ private:
+  std::map<std::int64_t, std::int64_t> ranges_;
+};
+
+std::string Quoted(std::string_view text) { return "“" + std::string(text) + "”"; }
+
+// A label's value, or a whole number the field's bits hold (as quorbit-cli's --field takes it).
+std::optional<std::int64_t> ValueOf(const Field& field, std::string_view label) {
+  for (const auto& [labelled, value] : field.values) {
+    if (labelled == label) return value;
+  }
+  if (!label.empty() && label.front() == '+') label.remove_prefix(1);
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(label.data(), label.data() + label.size(), number);
+  if (label.empty() || error != std::errc() || end != label.data() + label.size()) {
+    return std::nullopt;
+  }
+  if (number < 0 || field.bits.size() >= 63 || number >= (std::int64_t{1} << field.bits.size())) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+// The group's settings as field values for PatternFor, or why one of them cannot be.
+std::optional<std::string> SettingValues(const Group& group, Values& values) {
+  std::set<std::string_view> named;
+  for (const auto& setting : group.settings) {
+    const std::string& name = setting.first;
+    const std::string& label = setting.second;
+    const auto field = std::find_if(group.profile.fields.begin(), group.profile.fields.end(),
+                                    [&](const Field& candidate) { return candidate.name == name; });
+    if (field == group.profile.fields.end()) return "方案中没有设置项" + Quoted(name);
+    if (!named.insert(name).second) return "设置项" + Quoted(name) + "给了两次";
+    const auto value = ValueOf(*field, label);
+    if (!value) return "设置项" + Quoted(name) + "没有值" + Quoted(label);
+    values.emplace_back(name, *value);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Check(const Group& group, bool limit_count, bool limit_range) {
+  // A profile the file reader would refuse could divide by a zero scale further on.
+  if (const auto problem = Problem(group.profile)) return "方案有误：" + *problem;
+  if (limit_count && (group.count < 1 || group.count > kMostDevicesPerGroup)) {
+    return "设备台数应在 1–" + std::to_string(kMostDevicesPerGroup) + " 之间，而不是 " +
+           std::to_string(group.count);
+  }
+  if (group.footprint < 1) {
+    return "每台地址数应至少为 1，而不是 " + std::to_string(group.footprint);
+  }
+  if (group.round < 0) {
+    return "对齐步长应为 0（不对齐）或正数，而不是 " + std::to_string(group.round);
+  }
+  const std::int64_t lowest = LowestAddress(group.profile);
+  const std::int64_t highest = HighestAddress(group.profile);
+  if (limit_range && Wide{group.footprint} > Wide{highest} - lowest + 1) {
+    return "每台地址数 " + std::to_string(group.footprint) + " 大于总线的全部地址 " +
+           std::to_string(lowest) + "–" + std::to_string(highest);
+  }
+  if (limit_range && group.start && *group.start < lowest) {
+    return "首地址 " + std::to_string(*group.start) + " 低于最小地址 " + std::to_string(lowest);
+  }
+  if (limit_range && group.start && *group.start > highest) {
+    return "首地址 " + std::to_string(*group.start) + " 超出最大地址 " + std::to_string(highest);
+  }
+  Values values;
+  return SettingValues(group, values);
+}
+
+// Puts a group's device number n at first..last.
+using Place = std::function<void(std::int64_t, std::int64_t, std::int64_t)>;
+
+// From the group's start, each device where the one before ends, moved on to the next address
+// congruent to the start modulo the round step.
+std::optional<std::string> PlaceFromStart(const Group& group, const Place& place) {
+  const Wide start = *group.start;
+  Wide first = start;
+  for (std::int64_t number = 1; number <= group.count; ++number) {
+    const Wide last = first + group.footprint - 1;
+    if (last > kMost) {
+      return "第 " + std::to_string(number) + " 台的地址超出可表示的范围";
+    }
+    place(number, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
+    first = last + 1;
+    if (group.round > 0) {
+      first = start + (first - start + group.round - 1) / group.round * group.round;
+    }
+  }
+  return std::nullopt;
+}
+
+// Each device at the lowest start past the device before where its footprint meets no taken and
+// no reserved address. A start that meets one jumps past the range it meets, then to the next
+// start the lattice allows, so the search takes a step per range passed, not per address.
+// `taken` grows as `place` puts each device.
+std::optional<std::string> PlaceNextFree(const Group& group, const Ranges& taken,
+                                         const Place& place) {
+  const Profile& profile = group.profile;
+  const Wide highest = HighestAddress(profile);
+  auto no_room = [&](std::int64_t number) {
+    return "从第 " + std::to_string(number) + " 台起找不到空闲地址（到最大地址 " +
+           std::to_string(HighestAddress(profile)) + " 为止）";
+  };
+  const std::optional<Lattice> starts = Starts(profile, group.round);
+  if (!starts) return no_room(1);
+  Ranges reserved;
+  for (const Reserved& range : profile.reserved) reserved.Add(range.from, range.to);
+  Wide from = LowestAddress(profile);
+  for (std::int64_t number = 1; number <= group.count; ++number) {
+    Wide first = from;
+    Wide last = 0;
+    for (;;) {
+      first = starts->From(first);
+      last = first + group.footprint - 1;
+      if (last > highest) return no_room(number);
+      if (const auto end = taken.EndOfLastMeeting(first, last)) {
+        first = Wide{*end} + 1;
+      } else if (const auto end_reserved = reserved.EndOfLastMeeting(first, last)) {
+        first = Wide{*end_reserved} + 1;
+      } else {
+        break;
+      }
+    }
+    // Both lie within the profile's range, so within 64 bits.
+    place(number, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last));
+    from = last + 1;
+  }
+  return std::nullopt;
+}
+
+// For each device, one other it shares an address with, if any: sorted by first address, a
+// device meets an earlier one exactly when it starts before the largest last address so far,
+// and the device holding that last address is one it meets.
+std::vector<std::optional<std::size_t>> OverlapPartners(const std::vector<Device>& devices) {
+  std::vector<std::size_t> order(devices.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return devices[a].first < devices[b].first;
+  });
+  std::vector<std::optional<std::size_t>> partners(devices.size());
+  std::optional<std::size_t> reaching;  // the device with the largest last address so far
+  for (const std::size_t index : order) {
+    const Device& device = devices[index];
+    if (reaching && device.first <= devices[*reaching].last) {
+      partners[index] = *reaching;
+      if (!partners[*reaching]) partners[*reaching] = index;
+    }
+    if (!reaching || device.last > devices[*reaching].last) reaching = index;
+  }
+  return partners;
+}
+
+// Patterns and warnings, in the order quorbit-cli plan has always printed them, overlaps last.
+void Mark(const Plan& plan, std::vector<Device>& devices) {
+  std::vector<Values> values(plan.groups.size());
+  for (std::size_t g = 0; g < plan.groups.size(); ++g) SettingValues(plan.groups[g], values[g]);
+  const auto partners = OverlapPartners(devices);
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    Device& device = devices[i];
+    const Profile& profile = plan.groups[device.group].profile;
+    if (const auto why = WhyNotSettable(profile, device.first)) {
+      device.unsettable = true;
+      device.warnings.push_back("首地址不能设置：" + *why);
+    } else {
+      device.pattern = PatternFor(profile, device.first, values[device.group]);
+    }
+    const std::int64_t highest = HighestAddress(profile);
+    if (device.last > highest) {
+      device.past_max = true;
+      device.warnings.push_back("末地址超出最大地址 " + std::to_string(highest));
+    }
+    for (const Reserved& range : profile.reserved) {
+      if (range.from <= device.last && range.to >= device.first) {
+        device.reserved = true;
+        device.warnings.push_back("占用保留地址 " +
+                                  std::to_string(std::max(range.from, device.first)) + "：" +
+                                  range.why);
+        break;
+      }
+    }
+    if (partners[i]) {
+      const Device& other = devices[*partners[i]];
+      device.overlaps = true;
+      device.warnings.push_back("与" + Quoted(plan.groups[other.group].name) + "第 " +
+                                std::to_string(other.number) + " 台重叠");
+    }
+  }
+}
+
+std::optional<std::int64_t> NextFree(const Plan& plan, const Ranges& taken) {
+  if (plan.groups.empty()) return std::nullopt;
+  Wide lowest = kMost;
+  Wide highest = kLeast;
+  for (const Group& group : plan.groups) {
+    lowest = std::min<Wide>(lowest, LowestAddress(group.profile));
+    highest = std::max<Wide>(highest, HighestAddress(group.profile));
+  }
+  Wide free = lowest;
+  while (const auto end = taken.EndOfLastMeeting(free, free)) free = Wide{*end} + 1;
+  if (free > highest) return std::nullopt;
+  return static_cast<std::int64_t>(free);
+}
+
+}  // namespace
+
+std::optional<std::string> GroupProblem(const Group& group, bool limit_count) {
+  return Check(group, limit_count, true);
+}
+
+ComputedPlan ComputePlan(const Plan& plan, bool limit_count, bool limit_range) {
+  ComputedPlan computed;
+  computed.groups.resize(plan.groups.size());
+  Ranges taken;
+  for (std::size_t g = 0; g < plan.groups.size(); ++g) {
+    const Group& group = plan.groups[g];
+    GroupOutcome& outcome = computed.groups[g];
+    outcome.problem = Check(group, limit_count, limit_range);
+    if (outcome.problem) continue;
+    const Place place = [&](std::int64_t number, std::int64_t first, std::int64_t last) {
+      Device device;
+      device.group = g;
+      device.number = number;
+      device.first = first;
+      device.last = last;
+      computed.devices.push_back(std::move(device));
+      taken.Add(first, last);
+      if (number == 1) outcome.start = first;
+    };
+    outcome.problem =
+        group.start ? PlaceFromStart(group, place) : PlaceNextFree(group, taken, place);
+  }
+  Mark(plan, computed.devices);
+  computed.next_free = NextFree(plan, taken);
+  return computed;
+}
+
+}  // namespace quorbit::profiles

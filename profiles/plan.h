@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A plan of devices on one bus: groups of devices, each group with its own profile, placed in
+// one address space whatever their profiles. The plan is computed here, once, for the planner
+// window and for quorbit-cli alike. Pure: no Qt, texts in UTF-8.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "profiles/profile.h"
+
+namespace quorbit::profiles {
+
+inline constexpr std::int64_t kMostDevicesPerGroup = 1024;
+
+struct Group {
+  std::string name;
+  Profile profile;
+  // The group's settings (baud, mode) by field name and value label; a field not named is 0.
+  std::vector<std::pair<std::string, std::string>> settings;
+  std::int64_t count = 1;             // devices in the group
+  std::int64_t footprint = 1;         // addresses (channels) each device takes
+  std::optional<std::int64_t> start;  // unset: the next free address
+  std::int64_t round = 0;             // > 0: each device starts R after a round of the start
+  friend bool operator==(const Group&, const Group&) = default;
+};
+
+struct Plan {
+  std::string name;
+  std::vector<Group> groups;
+  friend bool operator==(const Plan&, const Plan&) = default;
+};
+
+// What is wrong with a group on its own (a count outside 1..1024, a footprint below 1 or
+// larger than the profile's whole range, a start the profile cannot reach, a round step below
+// 0, a setting the profile has no field or value for or that is given twice, a profile that
+// has a Problem()), in Chinese; nothing when it can be placed. A setting's label may also be a
+// whole number the field's switches hold, as quorbit-cli's --field takes it.
+std::optional<std::string> GroupProblem(const Group& group, bool limit_count = true);
+
+struct Device {
+  std::size_t group = 0;    // index into Plan::groups
+  std::int64_t number = 1;  // 1.. within its group
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  std::string pattern;                // empty where the first address cannot be set
+  std::vector<std::string> warnings;  // in Chinese, in a fixed order
+  bool overlaps = false;              // shares an address with another device
+  bool reserved = false;              // takes an address the protocol sets aside
+  bool past_max = false;              // its last address lies past the profile's highest
+  bool unsettable = false;
+};
+
+struct GroupOutcome {
+  // The group was not placed, and why; or, where a "next free" group ran out of room, why its
+  // devices from that one on were not (those before it stay placed, to show where room ends).
+  std::optional<std::string> problem;
+  std::optional<std::int64_t> start;  // where its first device starts
+};
+
+struct ComputedPlan {
+  std::vector<Device> devices;       // group by group, in order
+  std::vector<GroupOutcome> groups;  // one per group
+  // The lowest address no device takes, from the lowest address any group's profile accepts
+  // up to the highest any accepts; nothing when every one is taken or there is no group.
+  std::optional<std::int64_t> next_free;
+};
+
+// Places every group in order. A group with a start: its first device starts there, each next
+// one where the one before ends, moved on with a round step to the next address congruent to
+// the start modulo the step (as quorbit-cli plan always did). A group without ("next free"):
+// each device goes to the lowest address, past the end of the group's device before it, where
+// its whole footprint fits without overlapping a device placed so far (the groups above it and
+// its own), touches no reserved address and can be set by its profile; with a round step, only
+// addresses congruent to the profile's lowest address modulo the step. Then marks overlaps
+// between any two devices, devices past their profile's max, devices on reserved addresses and
+// devices whose first address cannot be set. A next-free device must end by the profile's
+// highest address; where none can, or where a device from a start would leave 64 bits, the
+// group's problem says from which device on. Never slower than n log n in the devices,
+// whatever the addresses, and never more than 1024 devices a group (a group past that is a
+// problem, not placed) unless limit_count is false.
+//
+// limit_range false leaves a start outside the profile's range and a footprint larger than it
+// no problem: such a group is placed and its devices marked, as quorbit-cli plan has always
+// printed them.
+ComputedPlan ComputePlan(const Plan& plan, bool limit_count = true, bool limit_range = true);
+
+}  // namespace quorbit::profiles
