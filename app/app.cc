@@ -12,6 +12,7 @@
 #include "app/frame.h"
 #include "app/version.h"
 #include "convert/handlers.h"
+#include "planner/window.h"
 #include "switches/bank.h"
 #include "table/handlers.h"
 #include "window/controls.h"
@@ -30,6 +31,7 @@ using window::Event;
 constexpr std::array kBindings = {
     Binding{{},                 Event::kCreated,     WindowCreated},
     Binding{ctl::透明标签1,      Event::kLeftPressed, DragWindow},
+    Binding{ctl::按钮_地址规划,  Event::kClicked,     OpenPlanner},
     Binding{ctl::图形按钮0,      Event::kClicked,     CloseWindow},
     Binding{ctl::超级按钮1,      Event::kClicked,     OpenHomePage},
     Binding{ctl::超级按钮2,      Event::kClicked,     OpenSupportChat},
@@ -84,6 +86,10 @@ void SetUpApplication(QTranslator& qt_texts) {
 
 std::unique_ptr<MainWindowImpl> OpenMainWindow() {
   auto window = std::make_unique<MainWindowImpl>(Bindings());
+  // The planner goes with the main window: its close asks first about unsaved work (and may
+  // keep both open), and the planner is gone before the main window is.
+  window->frame()->may_close = [] { return planner::ClosePlanner(); };
+  QObject::connect(window->frame(), &QObject::destroyed, [] { planner::DeletePlanner(); });
   window->Show();
   return window;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/frame.h"
 
+#include "planner/window.h"
 #include "switches/bank.h"
 #include "window/controls.h"
 #include "window/layout.h"
@@ -16,6 +17,8 @@ void WindowCreated(Toolkit& tk) {
 void DragWindow(Toolkit& tk) { tk.StartWindowDrag(); }
 
 void CloseWindow(Toolkit& tk) { tk.DestroyWindow(); }
+
+void OpenPlanner(Toolkit&) { planner::OpenPlanner(); }
 
 // The addresses are ASCII, so they are valid GBK texts as they stand.
 void OpenHomePage(Toolkit& tk) { tk.OpenWebAddress(Text(window::kHomePage)); }

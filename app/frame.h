@@ -10,6 +10,8 @@ namespace quorbit::app {
 void WindowCreated(Toolkit& tk);
 void DragWindow(Toolkit& tk);
 void CloseWindow(Toolkit& tk);
+// Opens the address planner, or raises it where it is open.
+void OpenPlanner(Toolkit& tk);
 void OpenHomePage(Toolkit& tk);
 void OpenSupportChat(Toolkit& tk);
 

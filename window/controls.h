@@ -10,6 +10,8 @@
 namespace quorbit::ctl {
 
 // On the window.
+// The title band's entry to the address planner.
+inline constexpr std::string_view 按钮_地址规划 = "按钮_地址规划";
 // The title bar's caption; a press drags the window.
 inline constexpr std::string_view 透明标签1 = "透明标签1";
 // The footer credits.

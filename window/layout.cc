@@ -48,6 +48,9 @@ constexpr std::string_view kIntroduction =
 // clang-format off
 constexpr std::array kRows = {
     // On the window.
+    Row{.name = ctl::按钮_地址规划, .kind = Kind::kBandButton, .parent = {}, .left = 118, .top = 4,
+        .width = 64, .height = 22, .text = "地址规划", .font = FontKind::kSongBold,
+        .text_rgb = kBodyColour},
     Row{.name = ctl::透明标签1, .kind = Kind::kTitleLabel, .parent = {}, .left = 0, .top = 3,
         .width = 664, .height = 24, .text = kTitleBandText, .font = FontKind::kSongBold,
         .text_rgb = kBodyColour},

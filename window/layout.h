@@ -16,6 +16,7 @@ enum class Kind {
   kPushButton,
   kPictureButton,
   kLinkButton,
+  kBandButton,  // a text entry drawn on the red title band
   kCheckBox,
   kRadioButton,
   kGroupBox,

@@ -422,6 +422,12 @@ void MainWindowImpl::Build(const Row& row) {
       widget = button;
       break;
     }
+    case Kind::kBandButton: {
+      auto* button = new window::BandButton(parent);
+      button->setText(text);
+      widget = button;
+      break;
+    }
     case Kind::kCheckBox: {
       auto* box = new QCheckBox(text, parent);
       if (row.caption_left) box->setLayoutDirection(Qt::RightToLeft);

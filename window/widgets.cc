@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDirIterator>
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
@@ -155,6 +157,49 @@ void MainFrame::paintEvent(QPaintEvent*) {
   } else {
     painter.drawTiledPixmap(rect(), backdrop_.For(devicePixelRatioF()));
   }
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+  if (may_close && !may_close()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+BandButton::BandButton(QWidget* parent) : QAbstractButton(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_Hover);
+}
+
+QSize BandButton::sizeHint() const {
+  return {fontMetrics().horizontalAdvance(text()) + 12, fontMetrics().height() + 6};
+}
+
+void BandButton::focusInEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  keyboard_focus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                    reason == Qt::ShortcutFocusReason;
+  QAbstractButton::focusInEvent(event);
+}
+
+void BandButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  if (isDown() || underMouse()) {
+    painter.setPen(QColor(255, 255, 255, 110));
+    painter.setBrush(QColor(255, 255, 255, isDown() ? 70 : 40));
+    painter.drawRoundedRect(face, 3, 3);
+  }
+  if (hasFocus() && keyboard_focus_) {
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(face.adjusted(1, 1, -1, -1), 2, 2);
+  }
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(rect().translated(isDown() ? 1 : 0, isDown() ? 1 : 0), Qt::AlignCenter, text());
 }
 
 void TitleLabel::mousePressEvent(QMouseEvent* event) {

@@ -55,9 +55,13 @@ class MainFrame : public QWidget {
 
  public:
   explicit MainFrame(const QByteArray& backdrop);
+  // Asked before the window closes; false keeps it open (a companion window with unsaved work
+  // whose user chose to stay).
+  std::function<bool()> may_close;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   ShownPicture backdrop_;
@@ -162,6 +166,23 @@ class PictureBox : public QLabel {
 };
 
 // A flat button face with a frame, an icon left of the caption, no focus rectangle.
+// A text entry on the title band: light text straight on the band, a lighter red under the
+// mouse, a dotted frame when reached from the keyboard.
+class BandButton : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  explicit BandButton(QWidget* parent);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  bool keyboard_focus_ = false;
+};
+
 class LinkButton : public QAbstractButton {
   Q_OBJECT
 

@@ -1,0 +1,664 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "planner/window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <charconv>
+
+#include "files/writer.h"
+#include "planner/plan_table.h"
+#include "planner/profile_form.h"
+#include "planner/switch_view.h"
+#include "profiles/file.h"
+
+namespace quorbit::planner {
+namespace {
+
+const QString kPlanFilter = QStringLiteral("地址规划 (*.qplan.json *.json);;所有文件 (*)");
+const QString kProfileFilter = QStringLiteral("开关方案 (*.json);;所有文件 (*)");
+const QString kTitle = QStringLiteral("地址规划");
+// The problems listed at most; the table marks every one.
+constexpr int kMostListed = 500;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::optional<std::int64_t> Integer(const QString& text) {
+  const QByteArray bytes = text.trimmed().toLatin1();
+  std::int64_t value = 0;
+  const char* begin = bytes.constData();
+  if (!bytes.isEmpty() && bytes.front() == '+') ++begin;
+  const auto [end, error] = std::from_chars(begin, bytes.constData() + bytes.size(), value);
+  if (bytes.isEmpty() || error != std::errc() || end != bytes.constData() + bytes.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+QLineEdit* Line(QWidget* parent, const QString& name, const QString& accessible) {
+  auto* line = new QLineEdit(parent);
+  line->setObjectName(name);
+  line->setAccessibleName(accessible);
+  return line;
+}
+
+QPushButton* Button(QWidget* parent, const QString& name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QLabel* Warning(QWidget* parent, const QString& name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setWordWrap(true);
+  label->setStyleSheet(QStringLiteral("color: #b00000;"));
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+QPointer<PlannerWindow> planner;
+
+}  // namespace
+
+PlannerWindow::PlannerWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("地址规划窗口"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setAccessibleName(kTitle);
+  auto* top = new QHBoxLayout;
+  auto* name_caption = new QLabel(QStringLiteral("规划名称："), this);
+  plan_name_ = Line(this, QStringLiteral("编辑框_规划名称"), QStringLiteral("规划名称"));
+  name_caption->setBuddy(plan_name_);
+  auto* new_plan = Button(this, QStringLiteral("按钮_新建规划"), QStringLiteral("新建规划"));
+  auto* open_plan = Button(this, QStringLiteral("按钮_打开规划"), QStringLiteral("打开规划…"));
+  auto* save_plan = Button(this, QStringLiteral("按钮_保存规划"), QStringLiteral("保存规划…"));
+  top->addWidget(name_caption);
+  top->addWidget(plan_name_, 1);
+  top->addWidget(new_plan);
+  top->addWidget(open_plan);
+  top->addWidget(save_plan);
+
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  auto* scroll = new QScrollArea(splitter);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(BuildGroups());
+  scroll->setMinimumWidth(360);
+  auto* right = new QWidget(splitter);
+  auto* right_column = new QVBoxLayout(right);
+  right_column->setContentsMargins(0, 0, 0, 0);
+  right_column->addWidget(BuildSwitch());
+  right_column->addWidget(BuildPlan(), 1);
+  splitter->addWidget(scroll);
+  splitter->addWidget(right);
+  splitter->setStretchFactor(1, 1);
+
+  auto* column = new QVBoxLayout(this);
+  column->addLayout(top);
+  column->addWidget(splitter, 1);
+  setMinimumSize(820, 560);
+  resize(1100, 720);
+
+  connect(plan_name_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { model_.SetName(text.toStdString()); });
+  connect(new_plan, &QPushButton::clicked, this, [this] {
+    if (!MayClose()) return;
+    model_.Reset();
+    SelectGroup(0);
+  });
+  connect(open_plan, &QPushButton::clicked, this, [this] {
+    if (!MayClose()) return;
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("打开规划"), model_.path(), kPlanFilter);
+    if (!path.isEmpty()) OpenPlanFile(path);
+  });
+  connect(save_plan, &QPushButton::clicked, this, [this] { SaveAs(); });
+  connect(&model_, &PlanModel::Changed, this, [this] { ShowPlan(); });
+  connect(&model_, &PlanModel::ModifiedChanged, this, [this] { UpdateTitle(); });
+  SelectGroup(0);
+  UpdateTitle();
+}
+
+QWidget* PlannerWindow::BuildGroups() {
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+
+  auto* groups_box = new QGroupBox(QStringLiteral("设备组"), page);
+  auto* groups_column = new QVBoxLayout(groups_box);
+  groups_ = new QListWidget(groups_box);
+  groups_->setObjectName(QStringLiteral("列表_设备组"));
+  groups_->setAccessibleName(QStringLiteral("设备组"));
+  groups_->setMaximumHeight(120);
+  auto* buttons = new QHBoxLayout;
+  auto* add = Button(groups_box, QStringLiteral("按钮_添加组"), QStringLiteral("添加组"));
+  auto* remove = Button(groups_box, QStringLiteral("按钮_删除组"), QStringLiteral("删除组"));
+  auto* up = Button(groups_box, QStringLiteral("按钮_上移"), QStringLiteral("上移"));
+  auto* down = Button(groups_box, QStringLiteral("按钮_下移"), QStringLiteral("下移"));
+  for (auto* button : {add, remove, up, down}) buttons->addWidget(button);
+  groups_column->addWidget(groups_);
+  groups_column->addLayout(buttons);
+
+  auto* form = new QFormLayout;
+  group_name_ = Line(groups_box, QStringLiteral("编辑框_组名称"), QStringLiteral("组名称"));
+  built_in_ = new QComboBox(groups_box);
+  built_in_->setObjectName(QStringLiteral("选择框_方案"));
+  built_in_->setAccessibleName(QStringLiteral("方案"));
+  for (const profiles::BuiltIn& built_in : profiles::BuiltIns()) {
+    built_in_->addItem(
+        Q(built_in.profile.name),
+        QString::fromLatin1(built_in.id.data(), static_cast<qsizetype>(built_in.id.size())));
+  }
+  built_in_->addItem(QStringLiteral("（自定义方案）"), QString());
+  count_ = Line(groups_box, QStringLiteral("编辑框_台数"), QStringLiteral("台数"));
+  footprint_ = Line(groups_box, QStringLiteral("编辑框_每台地址数"), QStringLiteral("每台地址数"));
+  auto* start_row = new QHBoxLayout;
+  next_free_ = new QCheckBox(QStringLiteral("下一空闲"), groups_box);
+  next_free_->setObjectName(QStringLiteral("选择框_下一空闲"));
+  start_ = Line(groups_box, QStringLiteral("编辑框_起始地址"), QStringLiteral("起始地址"));
+  start_row->addWidget(start_, 1);
+  start_row->addWidget(next_free_);
+  round_ = Line(groups_box, QStringLiteral("编辑框_间隔"), QStringLiteral("取整间隔"));
+  round_->setPlaceholderText(QStringLiteral("留空：紧接着排"));
+  form->addRow(QStringLiteral("组名称："), group_name_);
+  form->addRow(QStringLiteral("方案："), built_in_);
+  form->addRow(QStringLiteral("台数："), count_);
+  form->addRow(QStringLiteral("每台地址数："), footprint_);
+  form->addRow(QStringLiteral("起始地址："), start_row);
+  form->addRow(QStringLiteral("取整间隔："), round_);
+  groups_column->addLayout(form);
+  settings_form_ = new QFormLayout;
+  groups_column->addLayout(settings_form_);
+  group_problem_ = Warning(groups_box, QStringLiteral("提示_组"));
+  groups_column->addWidget(group_problem_);
+  column->addWidget(groups_box);
+
+  auto* profile_box = new QGroupBox(QStringLiteral("开关方案"), page);
+  auto* profile_column = new QVBoxLayout(profile_box);
+  auto* profile_buttons = new QHBoxLayout;
+  auto* open_profile =
+      Button(profile_box, QStringLiteral("按钮_打开方案"), QStringLiteral("打开方案…"));
+  auto* save_profile =
+      Button(profile_box, QStringLiteral("按钮_保存方案"), QStringLiteral("保存方案…"));
+  profile_buttons->addWidget(open_profile);
+  profile_buttons->addWidget(save_profile);
+  profile_buttons->addStretch(1);
+  profile_column->addLayout(profile_buttons);
+  profile_form_ = new ProfileForm(profile_box);
+  profile_column->addWidget(profile_form_);
+  column->addWidget(profile_box);
+  column->addStretch(1);
+
+  connect(groups_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!showing_ && row >= 0) SelectGroup(static_cast<std::size_t>(row));
+  });
+  connect(add, &QPushButton::clicked, this, [this] {
+    profiles::Group group = PlanModel::NewGroup(model_.plan().groups.size() + 1);
+    if (!model_.plan().groups.empty()) group.profile = model_.plan().groups[current_].profile;
+    SelectGroup(model_.AddGroup(std::move(group)));
+  });
+  connect(remove, &QPushButton::clicked, this, [this] {
+    if (model_.plan().groups.size() <= 1) {
+      Tell(QStringLiteral("规划至少要有一组设备。"));
+      return;
+    }
+    model_.RemoveGroup(current_);
+    SelectGroup(std::min(current_, model_.plan().groups.size() - 1));
+  });
+  connect(up, &QPushButton::clicked, this, [this] {
+    if (current_ == 0) return;
+    model_.MoveGroup(current_, current_ - 1);
+    SelectGroup(current_ - 1);
+  });
+  connect(down, &QPushButton::clicked, this, [this] {
+    if (current_ + 1 >= model_.plan().groups.size()) return;
+    model_.MoveGroup(current_, current_ + 1);
+    SelectGroup(current_ + 1);
+  });
+  for (QLineEdit* line : {group_name_, count_, footprint_, start_, round_}) {
+    connect(line, &QLineEdit::textEdited, this, [this] { GroupEdited(); });
+  }
+  connect(next_free_, &QCheckBox::toggled, this, [this](bool next_free) {
+    if (!next_free && !showing_) {
+      // Leaving "next free" keeps the group where it stands now.
+      const profiles::Group& group = model_.plan().groups[current_];
+      const auto& outcome = model_.computed().groups[current_];
+      start_->setText(
+          QString::number(outcome.start.value_or(profiles::LowestAddress(group.profile))));
+    }
+    GroupEdited();
+  });
+  connect(built_in_, &QComboBox::activated, this, [this] {
+    const QString id = built_in_->currentData().toString();
+    if (id.isEmpty()) return;
+    ProfileEdited(*profiles::FindBuiltIn(id.toStdString()));
+    profile_form_->Show(model_.plan().groups[current_].profile);
+  });
+  connect(profile_form_, &ProfileForm::Edited, this,
+          [this](const profiles::Profile& profile) { ProfileEdited(profile); });
+  connect(open_profile, &QPushButton::clicked, this, [this] {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("打开方案"), {}, kProfileFilter);
+    if (path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      Tell(QStringLiteral("%1：打不开这个文件（%2）").arg(path, file.errorString()));
+      return;
+    }
+    const QByteArray bytes = file.readAll();
+    profiles::Loaded loaded = profiles::ParseProfile(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        path.toStdString());
+    if (!loaded.profile) {
+      Tell(Q(loaded.error));
+      return;
+    }
+    ProfileEdited(*loaded.profile);
+    profile_form_->Show(*loaded.profile);
+  });
+  connect(save_profile, &QPushButton::clicked, this, [this] {
+    QString problem;
+    const auto profile = profile_form_->Current(&problem);
+    if (!profile) {
+      Tell(QStringLiteral("方案有错，没有保存：") + problem);
+      return;
+    }
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("保存方案"), {}, kProfileFilter);
+    if (path.isEmpty()) return;
+    const auto failure =
+        files::WriteUserFile(path.toStdString(), profiles::ProfileToJson(*profile));
+    if (failure != files::WriteFailure::kNone) {
+      const std::string_view reason = files::Reason(failure);
+      Tell(QStringLiteral("保存失败！") +
+           QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size())));
+    }
+  });
+  return page;
+}
+
+QWidget* PlannerWindow::BuildSwitch() {
+  auto* box = new QGroupBox(QStringLiteral("开关"), this);
+  auto* column = new QVBoxLayout(box);
+  switch_ = new SwitchView(box);
+  switch_->setObjectName(QStringLiteral("开关图"));
+  auto* row = new QHBoxLayout;
+  auto* caption = new QLabel(QStringLiteral("地址："), box);
+  address_ = Line(box, QStringLiteral("编辑框_开关地址"), QStringLiteral("地址"));
+  address_->setMaximumWidth(120);
+  caption->setBuddy(address_);
+  reading_ = new QLabel(box);
+  reading_->setObjectName(QStringLiteral("标签_读数"));
+  reading_->setWordWrap(true);
+  reading_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  row->addWidget(caption);
+  row->addWidget(address_);
+  row->addWidget(reading_, 1);
+  column->addWidget(switch_);
+  column->addLayout(row);
+  connect(address_, &QLineEdit::textEdited, this, [this] { AddressTyped(); });
+  connect(switch_, &SwitchView::Toggled, this, [this] { LeverToggled(); });
+  return box;
+}
+
+QWidget* PlannerWindow::BuildPlan() {
+  auto* box = new QGroupBox(QStringLiteral("规划"), this);
+  auto* column = new QVBoxLayout(box);
+  devices_ = new DeviceTable(model_, box);
+  device_view_ = new QTableView(box);
+  device_view_->setObjectName(QStringLiteral("表格_设备"));
+  device_view_->setAccessibleName(QStringLiteral("设备"));
+  device_view_->setModel(devices_);
+  device_view_->setItemDelegateForColumn(DeviceTable::kSwitch, new SwitchDelegate(*devices_, box));
+  device_view_->verticalHeader()->hide();
+  device_view_->verticalHeader()->setDefaultSectionSize(38);
+  device_view_->horizontalHeader()->setStretchLastSection(true);
+  device_view_->setColumnWidth(DeviceTable::kGroup, 110);
+  device_view_->setColumnWidth(DeviceTable::kNumber, 44);
+  device_view_->setColumnWidth(DeviceTable::kFirst, 60);
+  device_view_->setColumnWidth(DeviceTable::kLast, 60);
+  device_view_->setColumnWidth(DeviceTable::kSwitch, 150);
+  device_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  device_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  next_free_address_ = new QLabel(box);
+  next_free_address_->setObjectName(QStringLiteral("标签_下一个空闲地址"));
+  problems_ = new QListWidget(box);
+  problems_->setObjectName(QStringLiteral("列表_问题"));
+  problems_->setAccessibleName(QStringLiteral("问题"));
+  problems_->setMaximumHeight(110);
+  column->addWidget(device_view_, 1);
+  column->addWidget(next_free_address_);
+  column->addWidget(problems_);
+  return box;
+}
+
+void PlannerWindow::SelectGroup(std::size_t index) {
+  current_ = std::min(index, model_.plan().groups.size() - 1);
+  ShowPlan();
+  profile_form_->Show(model_.plan().groups[current_].profile);
+  // A new profile: its switch starts at its lowest address.
+  const profiles::Profile& profile = model_.plan().groups[current_].profile;
+  address_->setText(QString::number(profiles::LowestAddress(profile)));
+  AddressTyped();
+}
+
+void PlannerWindow::ShowPlan() {
+  showing_ = true;
+  const profiles::Plan& plan = model_.plan();
+  if (plan_name_->text() != Q(plan.name)) plan_name_->setText(Q(plan.name));
+  // The list keeps its items while their number stays, so the keyboard stays where it was.
+  while (groups_->count() > static_cast<int>(plan.groups.size())) delete groups_->takeItem(0);
+  while (groups_->count() < static_cast<int>(plan.groups.size())) groups_->addItem(QString());
+  for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+    const auto& outcome = model_.computed().groups[i];
+    QString text = Q(plan.groups[i].name);
+    if (outcome.problem) text += QStringLiteral("（有问题）");
+    groups_->item(static_cast<int>(i))->setText(text);
+  }
+  groups_->setCurrentRow(static_cast<int>(current_));
+  ShowGroup();
+
+  const profiles::ComputedPlan& computed = model_.computed();
+  next_free_address_->setText(computed.next_free
+                                  ? QStringLiteral("下一个空闲地址：%1").arg(*computed.next_free)
+                                  : QStringLiteral("下一个空闲地址：没有"));
+  QStringList problems;
+  for (std::size_t i = 0; i < computed.groups.size(); ++i) {
+    if (computed.groups[i].problem) {
+      problems << QStringLiteral("%1：%2").arg(Q(plan.groups[i].name),
+                                               Q(*computed.groups[i].problem));
+    }
+  }
+  int more = 0;
+  for (const profiles::Device& device : computed.devices) {
+    for (const std::string& warning : device.warnings) {
+      if (problems.size() >= kMostListed) {
+        ++more;
+        continue;
+      }
+      problems << QStringLiteral("%1 第 %2 台（%3–%4）：%5")
+                      .arg(Q(plan.groups[device.group].name))
+                      .arg(device.number)
+                      .arg(device.first)
+                      .arg(device.last)
+                      .arg(Q(warning));
+    }
+  }
+  if (more > 0) problems << QStringLiteral("……另有 %1 条，见上表").arg(more);
+  problems_->clear();
+  problems_->addItems(problems);
+  showing_ = false;
+}
+
+void PlannerWindow::ShowGroup() {
+  const profiles::Group& group = model_.plan().groups[current_];
+  auto set = [](QLineEdit* line, const QString& text) {
+    if (line->text() != text && !line->hasFocus()) line->setText(text);
+  };
+  set(group_name_, Q(group.name));
+  set(count_, QString::number(group.count));
+  set(footprint_, QString::number(group.footprint));
+  if (group.start) set(start_, QString::number(*group.start));
+  {
+    const QSignalBlocker block(next_free_);
+    next_free_->setChecked(!group.start);
+  }
+  start_->setEnabled(group.start.has_value());
+  set(round_, group.round > 0 ? QString::number(group.round) : QString());
+  int chosen = built_in_->count() - 1;
+  for (int i = 0; i + 1 < built_in_->count(); ++i) {
+    const auto* built_in = profiles::FindBuiltIn(built_in_->itemData(i).toString().toStdString());
+    if (built_in != nullptr && *built_in == group.profile) chosen = i;
+  }
+  built_in_->setCurrentIndex(chosen);
+
+  // One choice per field of the profile, made again only when the fields change.
+  const auto& fields = group.profile.fields;
+  bool same = settings_.size() == fields.size();
+  for (std::size_t i = 0; same && i < fields.size(); ++i) {
+    same = settings_[i]->objectName() == QStringLiteral("设置_") + Q(fields[i].name) &&
+           settings_[i]->count() == static_cast<int>(fields[i].values.size());
+  }
+  if (!same) {
+    while (settings_form_->rowCount() > 0) settings_form_->removeRow(0);
+    settings_.clear();
+    for (const profiles::Field& field : fields) {
+      auto* choice = new QComboBox;
+      choice->setObjectName(QStringLiteral("设置_") + Q(field.name));
+      choice->setAccessibleName(Q(field.name));
+      for (const auto& [label, value] : field.values) choice->addItem(Q(label));
+      connect(choice, &QComboBox::activated, this, [this] { GroupEdited(); });
+      settings_form_->addRow(Q(field.name) + QStringLiteral("："), choice);
+      settings_.push_back(choice);
+    }
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const QSignalBlocker block(settings_[i]);
+    int index = 0;
+    for (const auto& [name, label] : group.settings) {
+      if (name == fields[i].name) index = std::max(0, settings_[i]->findText(Q(label)));
+    }
+    settings_[i]->setCurrentIndex(index);
+  }
+  const auto& outcome = model_.computed().groups[current_];
+  group_problem_->setText(outcome.problem ? Q(*outcome.problem) : QString());
+  group_problem_->setVisible(outcome.problem.has_value());
+}
+
+void PlannerWindow::GroupEdited() {
+  if (showing_) return;
+  profiles::Group group = model_.plan().groups[current_];
+  group.name = group_name_->text().toStdString();
+  // A box that does not hold a whole number keeps the group as it was, and says so.
+  QStringList wrong;
+  auto number = [&](QLineEdit* line, const QString& what, std::int64_t& into, bool may_be_empty) {
+    if (may_be_empty && line->text().trimmed().isEmpty()) {
+      into = 0;
+      return;
+    }
+    if (const auto value = Integer(line->text())) {
+      into = *value;
+    } else {
+      wrong << QStringLiteral("%1应是整数").arg(what);
+    }
+  };
+  number(count_, QStringLiteral("台数"), group.count, false);
+  number(footprint_, QStringLiteral("每台地址数"), group.footprint, false);
+  number(round_, QStringLiteral("取整间隔"), group.round, true);
+  start_->setEnabled(!next_free_->isChecked());
+  if (next_free_->isChecked()) {
+    group.start.reset();
+  } else {
+    std::int64_t start = group.start.value_or(0);
+    number(start_, QStringLiteral("起始地址"), start, false);
+    group.start = start;
+  }
+  group.settings.clear();
+  for (std::size_t i = 0; i < settings_.size(); ++i) {
+    group.settings.emplace_back(group.profile.fields[i].name,
+                                settings_[i]->currentText().toStdString());
+  }
+  model_.SetGroup(current_, std::move(group));
+  if (!wrong.isEmpty()) {
+    group_problem_->setText(wrong.join(QStringLiteral("；")) + QStringLiteral("（未采用）"));
+    group_problem_->setVisible(true);
+  }
+}
+
+void PlannerWindow::ProfileEdited(const profiles::Profile& profile) {
+  profiles::Group group = model_.plan().groups[current_];
+  if (group.profile == profile) return;
+  group.profile = profile;
+  // Settings of fields the profile no longer has go; the others stay as chosen.
+  std::erase_if(group.settings, [&](const auto& setting) {
+    return std::none_of(profile.fields.begin(), profile.fields.end(),
+                        [&](const profiles::Field& field) { return field.name == setting.first; });
+  });
+  model_.SetGroup(current_, std::move(group));
+  AddressTyped();
+}
+
+// The switch follows the address typed; what cannot be set is said, never shown as a pattern.
+void PlannerWindow::AddressTyped() {
+  const profiles::Group& group = model_.plan().groups[current_];
+  const profiles::Profile& profile = group.profile;
+  const auto address = Integer(address_->text());
+  if (!address) {
+    switch_->Show(profile, std::string());
+    reading_->setText(address_->text().trimmed().isEmpty() ? QString()
+                                                           : QStringLiteral("地址应是整数"));
+    return;
+  }
+  if (const auto why = profiles::WhyNotSettable(profile, *address)) {
+    switch_->Show(profile, std::string());
+    reading_->setText(QStringLiteral("不能设置：") + Q(*why));
+    return;
+  }
+  std::vector<std::pair<std::string, std::int64_t>> fields;
+  for (const auto& [name, label] : group.settings) {
+    for (const profiles::Field& field : profile.fields) {
+      if (field.name != name) continue;
+      for (const auto& [value_label, value] : field.values) {
+        if (value_label == label) fields.emplace_back(name, value);
+      }
+    }
+  }
+  switch_->Show(profile, profiles::PatternFor(profile, *address, fields));
+  ShowReading();
+}
+
+void PlannerWindow::LeverToggled() {
+  const profiles::Profile& profile = model_.plan().groups[current_].profile;
+  if (const auto reading = profiles::ReadPattern(profile, switch_->pattern())) {
+    address_->setText(QString::number(reading->address));
+  }
+  ShowReading();
+}
+
+void PlannerWindow::ShowReading() {
+  const profiles::Profile& profile = model_.plan().groups[current_].profile;
+  std::string why;
+  const auto reading = profiles::ReadPattern(profile, switch_->pattern(), &why);
+  if (!reading) {
+    reading_->setText(Q(why));
+    return;
+  }
+  QString text =
+      QStringLiteral("图样 %1，地址 %2").arg(Q(switch_->pattern())).arg(reading->address);
+  for (std::size_t i = 0; i < reading->fields.size(); ++i) {
+    text += QStringLiteral("，%1 = %2")
+                .arg(Q(reading->fields[i].first),
+                     Q(profiles::FieldLabel(profile.fields[i], reading->fields[i].second)));
+  }
+  if (const auto why_not = profiles::WhyNotSettable(profile, reading->address)) {
+    text += QStringLiteral("；不能使用：") + Q(*why_not);
+  } else if (const auto reserved = profiles::WhyReserved(profile, reading->address)) {
+    text += QStringLiteral("；保留地址：") + Q(*reserved);
+  }
+  reading_->setText(text);
+}
+
+void PlannerWindow::Tell(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, this);
+  box.exec();
+}
+
+void PlannerWindow::UpdateTitle() {
+  const QString name = model_.path().isEmpty() ? QStringLiteral("未保存") : model_.path();
+  setWindowTitle(QStringLiteral("%1 - %2[*]").arg(kTitle, name));
+  setWindowModified(model_.modified());
+}
+
+bool PlannerWindow::OpenPlanFile(const QString& path) {
+  const QString error = model_.Open(path);
+  if (!error.isEmpty()) {
+    Tell(QStringLiteral("打不开这个规划，当前规划没有改动。\n") + error);
+    return false;
+  }
+  SelectGroup(0);
+  UpdateTitle();
+  return true;
+}
+
+bool PlannerWindow::SavePlanFile(const QString& path) {
+  const QString error = model_.Save(path);
+  if (!error.isEmpty()) {
+    Tell(error + QStringLiteral("\n原有的文件没有改动。"));
+    return false;
+  }
+  UpdateTitle();
+  return true;
+}
+
+bool PlannerWindow::SaveAs() {
+  QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("保存规划"),
+      model_.path().isEmpty() ? Q(model_.plan().name) + QStringLiteral(".qplan.json")
+                              : model_.path(),
+      kPlanFilter);
+  if (path.isEmpty()) return false;
+  if (!path.contains(u'.')) path += QStringLiteral(".qplan.json");
+  return SavePlanFile(path);
+}
+
+bool PlannerWindow::MayClose() {
+  if (!model_.modified()) return true;
+  QMessageBox box(QMessageBox::Question, kTitle,
+                  QStringLiteral("规划“%1”有未保存的修改。要保存吗？").arg(Q(model_.plan().name)),
+                  QMessageBox::NoButton, this);
+  auto* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+  auto* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+  auto* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) {
+    return model_.path().isEmpty() ? SaveAs() : SavePlanFile(model_.path());
+  }
+  return box.clickedButton() == discard;
+}
+
+void PlannerWindow::closeEvent(QCloseEvent* event) {
+  if (!MayClose()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+PlannerWindow* OpenPlanner() {
+  if (planner == nullptr) planner = new PlannerWindow;
+  planner->show();
+  planner->raise();
+  planner->activateWindow();
+  return planner;
+}
+
+PlannerWindow* OpenedPlanner() { return planner; }
+
+void DeletePlanner() { delete planner.data(); }
+
+bool ClosePlanner() {
+  if (planner == nullptr) return true;
+  if (!planner->close()) return false;
+  delete planner.data();
+  return true;
+}
+
+}  // namespace quorbit::planner

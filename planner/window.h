@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The address planner: a window of its own beside the main window. One group of the plan is
+// chosen at a time; its settings and its profile are edited in forms that check every field
+// as it is typed, its switch is drawn and can be clicked, and the whole plan is shown as a
+// table of devices with what is wrong with each.
+
+#include <QWidget>
+#include <vector>
+
+#include "planner/model.h"
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableView;
+
+namespace quorbit::planner {
+
+class ProfileForm;
+class SwitchView;
+class DeviceTable;
+
+class PlannerWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PlannerWindow(QWidget* parent = nullptr);
+
+  PlanModel& model() { return model_; }
+  std::size_t current_group() const { return current_; }
+  void SelectGroup(std::size_t index);
+  // Asks about unsaved changes (save, discard, cancel); true when the window may go.
+  bool MayClose();
+  bool OpenPlanFile(const QString& path);  // false, with the reason told, when it fails
+  bool SavePlanFile(const QString& path);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* BuildGroups();
+  QWidget* BuildSwitch();
+  QWidget* BuildPlan();
+  void ShowPlan();
+  void ShowGroup();
+  void GroupEdited();
+  void ProfileEdited(const profiles::Profile& profile);
+  void AddressTyped();
+  void LeverToggled();
+  void ShowReading();
+  void Tell(const QString& text);
+  void UpdateTitle();
+  bool SaveAs();
+
+  PlanModel model_;
+  std::size_t current_ = 0;
+  bool showing_ = false;  // the forms are being filled from the model, not edited
+
+  QLineEdit* plan_name_ = nullptr;
+  QListWidget* groups_ = nullptr;
+  QLineEdit* group_name_ = nullptr;
+  QComboBox* built_in_ = nullptr;
+  QLineEdit* count_ = nullptr;
+  QLineEdit* footprint_ = nullptr;
+  QCheckBox* next_free_ = nullptr;
+  QLineEdit* start_ = nullptr;
+  QLineEdit* round_ = nullptr;
+  QFormLayout* settings_form_ = nullptr;
+  std::vector<QComboBox*> settings_;
+  QLabel* group_problem_ = nullptr;
+  ProfileForm* profile_form_ = nullptr;
+  SwitchView* switch_ = nullptr;
+  QLineEdit* address_ = nullptr;
+  QLabel* reading_ = nullptr;
+  DeviceTable* devices_ = nullptr;
+  QTableView* device_view_ = nullptr;
+  QListWidget* problems_ = nullptr;
+  QLabel* next_free_address_ = nullptr;
+};
+
+// The one planner of the program: built when first asked for, raised when asked again.
+PlannerWindow* OpenPlanner();
+// The planner while it is open, else nothing.
+PlannerWindow* OpenedPlanner();
+// Closes the planner with the main window, asking first when its plan has unsaved changes;
+// false when the user chose to stay.
+bool ClosePlanner();
+// Deletes the planner without asking (the program is ending).
+void DeletePlanner();
+
+}  // namespace quorbit::planner

@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The address planner as a user meets it: opened from the title band of the real main window,
+// levers clicked and addresses typed, profiles and groups edited, plans saved and opened, and
+// closed with unsaved work.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "planner/switch_view.h"
+#include "planner/window.h"
+#include "profiles/plan_file.h"
+#include "tests/dimmer_profile.h"
+#include "tests/gui_support.h"
+#include "window/controls.h"
+
+namespace quorbit::testing {
+namespace {
+
+using planner::PlannerWindow;
+using planner::SwitchView;
+
+class PlannerTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    Click(ctl::按钮_地址规划);
+    planner_ = planner::OpenedPlanner();
+    ASSERT_NE(planner_, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(planner_));
+  }
+  void TearDown() override {
+    // Whatever a test left unsaved is not asked about at the end.
+    if (planner_ != nullptr) planner::DeletePlanner();
+    WindowTest::TearDown();
+  }
+
+  template <typename T = QWidget>
+  T* P(const QString& name) const {
+    auto* widget = planner_->findChild<T*>(name);
+    if (widget == nullptr) ADD_FAILURE() << "no control " << name.toStdString();
+    return widget;
+  }
+  void Type(const QString& box, const QString& text) {
+    auto* line = P<QLineEdit>(box);
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    TypeInto(line, text);
+  }
+  void ChooseProfile(const QString& id) {
+    auto* choice = P<QComboBox>(QStringLiteral("选择框_方案"));
+    const int index = choice->findData(id);
+    ASSERT_GE(index, 0);
+    choice->setCurrentIndex(index);
+    emit choice->activated(index);
+  }
+  SwitchView* Switch() { return P<SwitchView>(QStringLiteral("开关图")); }
+  void ClickLever(int number) {
+    QTest::mouseClick(Switch(), Qt::LeftButton, {}, Switch()->SwitchRect(number).center());
+  }
+  QString Reading() { return P<QLabel>(QStringLiteral("标签_读数"))->text(); }
+  const profiles::ComputedPlan& Computed() { return planner_->model().computed(); }
+  // A clicked button of the message box the watchdog meets next.
+  void AnswerWith(const QString& button) {
+    watchdog_->Expect([button](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* each : box->buttons()) {
+        if (each->text() == button) {
+          each->click();
+          return;
+        }
+      }
+      ADD_FAILURE() << "no button " << button.toStdString();
+      box->reject();
+    });
+  }
+
+  QPointer<PlannerWindow> planner_;
+};
+
+TEST_F(PlannerTest, TheEntryComesFirstAndOpensOnePlanner) {
+  QWidget* frame = window().frame();
+  QWidget* first = frame->nextInFocusChain();
+  while (first != frame && !(first->focusPolicy() & Qt::TabFocus))
+    first = first->nextInFocusChain();
+  EXPECT_EQ(first->objectName(), Name(ctl::按钮_地址规划));
+  EXPECT_EQ(W<QAbstractButton>(ctl::按钮_地址规划)->text(), QStringLiteral("地址规划"));
+  EXPECT_TRUE(planner_->windowTitle().startsWith(QStringLiteral("地址规划")));
+  // Asked again, the same window comes up; the main window keeps working beside it.
+  Click(ctl::按钮_地址规划);
+  EXPECT_EQ(planner::OpenedPlanner(), planner_.data());
+  Enter(ctl::编辑框_地址, QStringLiteral("5"));
+  EXPECT_EQ(tk().GetText(tk().Find(ctl::编辑框_地址)), "5");
+}
+
+TEST_F(PlannerTest, LeversAndAddressFollowEachOtherInEachConvention) {
+  struct Case {
+    const char* profile;
+    const char* address;
+    const char* pattern;
+  };
+  const Case cases[] = {
+      {"dmx", "300", "001101001"},    // nine switches: 256 + 32 + 8 + 4
+      {"reversed", "1", "00000001"},  // switch 8 is the lowest bit
+      {"inverted", "1", "01111111"},  // OFF adds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile);
+    ChooseProfile(QString::fromLatin1(c.profile));
+    Type(QStringLiteral("编辑框_开关地址"), QString::fromLatin1(c.address));
+    EXPECT_EQ(Switch()->pattern(), c.pattern);
+    // A lever clicked back and forth returns to the address.
+    ClickLever(2);
+    EXPECT_NE(P<QLineEdit>(QStringLiteral("编辑框_开关地址"))->text(),
+              QString::fromLatin1(c.address));
+    ClickLever(2);
+    EXPECT_EQ(P<QLineEdit>(QStringLiteral("编辑框_开关地址"))->text(),
+              QString::fromLatin1(c.address));
+    EXPECT_TRUE(Reading().contains(QString::fromLatin1(c.pattern)));
+  }
+  // What a switch cannot be set to is said, and no pattern is shown for it.
+  ChooseProfile(QStringLiteral("dmx"));
+  Type(QStringLiteral("编辑框_开关地址"), QStringLiteral("0"));
+  EXPECT_TRUE(Reading().startsWith(QStringLiteral("不能设置"))) << Reading().toStdString();
+  EXPECT_EQ(Switch()->pattern(), "000000000");
+  // A reserved address reads with its reason.
+  ChooseProfile(QStringLiteral("modbus"));
+  Type(QStringLiteral("编辑框_开关地址"), QStringLiteral("0"));
+  EXPECT_TRUE(Reading().contains(QStringLiteral("广播地址"))) << Reading().toStdString();
+}
+
+TEST_F(PlannerTest, TheProfileFormSaysWhatIsWrongBesideTheField) {
+  const profiles::Profile before = planner_->model().plan().groups[0].profile;
+  struct Case {
+    const char* field;
+    QString text;
+    QString message;  // a part of what shows beside the field
+  };
+  const Case cases[] = {
+      {"switches", QStringLiteral("17"), QStringLiteral("1–16")},
+      {"switches", QStringLiteral("八"), QStringLiteral("应是整数")},
+      {"address_bits", QStringLiteral("1 2 12"), QStringLiteral("开关 12")},
+      {"reserved", QStringLiteral("[{\"from\": 1}"), QStringLiteral("不是合法的 JSON")},
+      {"reserved", QStringLiteral("[{\"from\": 1, \"too\": 2}]"), QStringLiteral("未知的键")},
+      {"scale", QStringLiteral("0"), QStringLiteral("比例")},
+  };
+  for (const Case& c : cases) {
+    const QString key = QString::fromLatin1(c.field);
+    SCOPED_TRACE(key.toStdString() + " " + c.text.toStdString());
+    auto* line = P<QLineEdit>(QStringLiteral("方案_") + key);
+    const QString kept = line->text();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    TypeInto(line, c.text);
+    auto* message = P<QLabel>(QStringLiteral("方案提示_") + key);
+    EXPECT_TRUE(message->isVisibleTo(planner_));
+    EXPECT_TRUE(message->text().contains(c.message)) << message->text().toStdString();
+    // The plan keeps the last profile the loader accepted.
+    EXPECT_EQ(planner_->model().plan().groups[0].profile, before);
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    TypeInto(line, kept);
+    EXPECT_FALSE(message->isVisibleTo(planner_));
+  }
+  // A ten-switch profile typed in: the switch and the plan take it at once.
+  Type(QStringLiteral("方案_switches"), QStringLiteral("10"));
+  Type(QStringLiteral("方案_address_bits"), QStringLiteral("1 2 3 4 5 6 7 8 9 10"));
+  Type(QStringLiteral("方案_max"), QStringLiteral("1023"));
+  EXPECT_EQ(planner_->model().plan().groups[0].profile.switches, 10);
+  EXPECT_EQ(Switch()->pattern().size(), 10u);
+  Type(QStringLiteral("编辑框_开关地址"), QStringLiteral("1023"));
+  EXPECT_EQ(Switch()->pattern(), "1111111111");
+}
+
+TEST_F(PlannerTest, GroupsOnOneBusShowOverlapsGapsAndBadCounts) {
+  // 24-channel fixtures from 1, then a 3-channel group placed on top of the third one.
+  Type(QStringLiteral("编辑框_组名称"), QStringLiteral("摇头灯"));
+  Type(QStringLiteral("编辑框_台数"), QStringLiteral("4"));
+  Type(QStringLiteral("编辑框_每台地址数"), QStringLiteral("24"));
+  ASSERT_EQ(Computed().devices.size(), 4u);
+  EXPECT_EQ(Computed().devices[3].first, 73);
+  EXPECT_EQ(*Computed().next_free, 97);
+  Click(ctl::按钮_地址规划);  // the main window's entry raises, never resets
+  QTest::mouseClick(P(QStringLiteral("按钮_添加组")), Qt::LeftButton);
+  EXPECT_EQ(planner_->current_group(), 1u);
+  Type(QStringLiteral("编辑框_台数"), QStringLiteral("2"));
+  Type(QStringLiteral("编辑框_每台地址数"), QStringLiteral("3"));
+  QTest::mouseClick(P(QStringLiteral("选择框_下一空闲")), Qt::LeftButton);
+  Type(QStringLiteral("编辑框_起始地址"), QStringLiteral("50"));
+  ASSERT_EQ(Computed().devices.size(), 6u) << Computed().groups[1].problem.value_or("");
+  EXPECT_TRUE(Computed().devices[2].overlaps);
+  EXPECT_TRUE(Computed().devices[4].overlaps);
+  auto* problems = P<QListWidget>(QStringLiteral("列表_问题"));
+  EXPECT_GE(problems->count(), 2);
+  EXPECT_TRUE(problems->item(0)->text().contains(QStringLiteral("重叠")));
+  // Back to "next free": the group goes past the fixtures, touching none.
+  QTest::mouseClick(P(QStringLiteral("选择框_下一空闲")), Qt::LeftButton);
+  EXPECT_EQ(Computed().devices[4].first, 97);
+  EXPECT_EQ(problems->count(), 0);
+
+  // Counts and footprints the group cannot have: said, kept as typed, the rest still planned.
+  struct Case {
+    const char* box;
+    const char* text;
+  };
+  for (const Case& c : {Case{"编辑框_台数", "0"}, Case{"编辑框_台数", "100000"},
+                        Case{"编辑框_每台地址数", "600"}}) {
+    SCOPED_TRACE(c.text);
+    const QString box = QString::fromUtf8(c.box);
+    const QString kept = P<QLineEdit>(box)->text();
+    Type(box, QString::fromLatin1(c.text));
+    EXPECT_EQ(P<QLineEdit>(box)->text(), QString::fromLatin1(c.text));
+    EXPECT_TRUE(Computed().groups[1].problem.has_value());
+    EXPECT_TRUE(P<QLabel>(QStringLiteral("提示_组"))->isVisibleTo(planner_));
+    EXPECT_EQ(Computed().devices.size(), 4u);
+    Type(box, kept);
+    EXPECT_FALSE(Computed().groups[1].problem.has_value());
+  }
+}
+
+TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("灯光.qplan.json"));
+  Type(QStringLiteral("编辑框_规划名称"), QStringLiteral("二楼灯光"));
+  Type(QStringLiteral("编辑框_每台地址数"), QStringLiteral("12"));
+  EXPECT_TRUE(planner_->isWindowModified());
+  ASSERT_TRUE(planner_->SavePlanFile(path));
+  EXPECT_FALSE(planner_->isWindowModified());
+  const profiles::Plan saved = planner_->model().plan();
+
+  // A broken file, one from a newer version and a missing one are refused whole.
+  const QString broken = folder.filePath(QStringLiteral("坏.json"));
+  const QString newer = folder.filePath(QStringLiteral("新.json"));
+  QFile(broken).open(QIODevice::WriteOnly);
+  {
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\": \"quorbit-plan\", \"version\": 1, \"name\": ");
+  }
+  {
+    QFile file(newer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\": \"quorbit-plan\", \"version\": 99, \"name\": \"x\", \"groups\": []}");
+  }
+  Type(QStringLiteral("编辑框_台数"), QStringLiteral("7"));
+  const profiles::Plan edited = planner_->model().plan();
+  for (const QString& file : {broken, newer, folder.filePath(QStringLiteral("没有.json"))}) {
+    SCOPED_TRACE(file.toStdString());
+    AnswerWith(QStringLiteral("确定"));
+    EXPECT_FALSE(planner_->OpenPlanFile(file));
+    ASSERT_FALSE(watchdog_->seen.empty());
+    EXPECT_TRUE(watchdog_->seen.back().text.contains(QStringLiteral("没有改动")));
+    EXPECT_EQ(planner_->model().plan(), edited);
+  }
+  ASSERT_TRUE(planner_->OpenPlanFile(path));
+  EXPECT_EQ(planner_->model().plan(), saved);
+  EXPECT_EQ(P<QLineEdit>(QStringLiteral("编辑框_规划名称"))->text(), QStringLiteral("二楼灯光"));
+
+  // A save that fails tells so and leaves the old file as it was.
+  const QString into_nothing = folder.filePath(QStringLiteral("没有的文件夹/规划.json"));
+  Type(QStringLiteral("编辑框_台数"), QStringLiteral("9"));
+  AnswerWith(QStringLiteral("确定"));
+  EXPECT_FALSE(planner_->SavePlanFile(into_nothing));
+  EXPECT_TRUE(watchdog_->seen.back().text.startsWith(QStringLiteral("保存失败！")));
+  EXPECT_TRUE(planner_->isWindowModified());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_EQ(profiles::ParsePlan(bytes.toStdString(), "x").plan, saved);
+}
+
+TEST_F(PlannerTest, ClosingWithUnsavedWorkAsksAndCancelKeepsBoth) {
+  Type(QStringLiteral("编辑框_台数"), QStringLiteral("8"));
+  // The main window's close asks first; cancel keeps both windows.
+  AnswerWith(QStringLiteral("取消"));
+  window().frame()->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(window().Open());
+  EXPECT_TRUE(planner_->isVisible());
+  // The planner's own close asks the same; discarding closes it and leaves the main window.
+  AnswerWith(QStringLiteral("不保存"));
+  planner_->close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(planner_.isNull());
+  EXPECT_TRUE(window().Open());
+  // Opened again with nothing to save, the main window's close takes it along unasked.
+  Click(ctl::按钮_地址规划);
+  planner_ = planner::OpenedPlanner();
+  ASSERT_NE(planner_, nullptr);
+  watchdog_->seen.clear();
+  window().frame()->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(watchdog_->seen.empty());
+  EXPECT_TRUE(planner_.isNull() || !planner_->isVisible());
+}
+
+}  // namespace
+}  // namespace quorbit::testing
