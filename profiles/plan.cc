@@ -289,7 +289,7 @@ void Mark(const Plan& plan, std::vector<Device>& devices) {
   }
 }
 
-std::optional<std::int64_t> NextFree(const Plan& plan, const Ranges& taken) {
+std::optional<std::int64_t> NextFree(const Plan& plan, const std::vector<Device>& devices) {
   if (plan.groups.empty()) return std::nullopt;
   Wide lowest = kMost;
   Wide highest = kLeast;
@@ -297,8 +297,19 @@ std::optional<std::int64_t> NextFree(const Plan& plan, const Ranges& taken) {
     lowest = std::min<Wide>(lowest, LowestAddress(group.profile));
     highest = std::max<Wide>(highest, HighestAddress(group.profile));
   }
+  // Past the bus's last device, where the next one would go (a hole below is not "next"), and
+  // on no address a protocol of the bus sets aside.
   Wide free = lowest;
-  while (const auto end = taken.EndOfLastMeeting(free, free)) free = Wide{*end} + 1;
+  for (const Device& device : devices) free = std::max<Wide>(free, Wide{device.last} + 1);
+  Ranges reserved;
+  for (const Group& group : plan.groups) {
+    for (const Reserved& range : group.profile.reserved) reserved.Add(range.from, range.to);
+  }
+  while (free <= highest) {
+    const auto end = reserved.EndOfLastMeeting(free, free);
+    if (!end) break;
+    free = Wide{*end} + 1;
+  }
   if (free > highest) return std::nullopt;
   return static_cast<std::int64_t>(free);
 }
@@ -332,7 +343,7 @@ ComputedPlan ComputePlan(const Plan& plan, bool limit_count, bool limit_range) {
         group.start ? PlaceFromStart(group, place) : PlaceNextFree(group, taken, place);
   }
   Mark(plan, computed.devices);
-  computed.next_free = NextFree(plan, taken);
+  computed.next_free = NextFree(plan, computed.devices);
   return computed;
 }
 

@@ -64,8 +64,10 @@ struct GroupOutcome {
 struct ComputedPlan {
   std::vector<Device> devices;       // group by group, in order
   std::vector<GroupOutcome> groups;  // one per group
-  // The lowest address no device takes, from the lowest address any group's profile accepts
-  // up to the highest any accepts; nothing when every one is taken or there is no group.
+  // The address after the highest one any device takes (the lowest any group's profile accepts
+  // when no device is placed) and reserved by no group's profile, where the next device would
+  // go; nothing when it lies past the
+  // highest address any profile accepts, or there is no group.
   std::optional<std::int64_t> next_free;
 };
 

@@ -189,7 +189,7 @@ TEST(CliTest, PlanFromAFile) {
        "电表\t2\t248\t251\t00011111\t占用保留地址 248：协议保留；与“网关”第 1 台重叠\n"
        "网关\t1\t250\t250\t01011111\t占用保留地址 250：协议保留；与“电表”第 2 台重叠\n"
        "调光\t1\t6\t9\t-\t首地址不能设置：开关不能设出这个地址（地址 = 开关值 × 4 + 1）\n"
-       "下一个空闲地址\t0\n",
+       "下一个空闲地址\t256\n",
        "第 4 组“坏组”：设备台数应在 1–1024 之间，而不是 0\n", 1},
       {"a reserved address alone is no failure; a full bus has no next free address",
        plan(R"({"name": "A", "profile": )" + dmx + R"(, "footprint": 511, "start": 1},
