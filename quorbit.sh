@@ -14,8 +14,8 @@ packages=(
   git cmake ninja-build g++ pkg-config clang-format procps
   qt6-base-dev libgl-dev libxkbcommon-dev libx11-dev libxdamage-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n qt6-gtk-platformtheme
-  xvfb xauth xdotool xclip dbus-x11 x11-utils imagemagick dpkg-dev desktop-file-utils
+  fonts-noto-cjk fonts-arphic-uming fonts-droid-fallback qt6-translations-l10n qt6-gtk-platformtheme
+  xvfb xauth xdotool xclip dbus-x11 x11-utils imagemagick poppler-utils dpkg-dev desktop-file-utils
   clang libclang-rt-14-dev
   lintian appstream
   at-spi2-core dbus-daemon libglib2.0-bin python3-gi gir1.2-atspi-2.0
@@ -87,7 +87,7 @@ windows() {
     exit 1
   fi
   cmake --preset default --log-level=WARNING >/dev/null
-  cmake --build --preset default --target window_places
+  cmake --build --preset default --target window_places quorbit-cli
   # A Qt built anew (other options or patches) is a new prefix; a build configured with the old
   # one would keep finding it.
   if [ -f build/windows/CMakeCache.txt ] && ! grep -q "^Qt6_DIR:PATH=$qt/" build/windows/CMakeCache.txt; then
@@ -99,7 +99,8 @@ windows() {
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/tools/windows/wine.sh;$PWD/build/windows/wine" \
     "-DCMAKE_EXE_LINKER_FLAGS=-static -s" >/dev/null
   cmake --build build/windows -j2
-  QUORBIT_PLACES=$PWD/build/test/tests/window_places tools/windows/test.sh build/windows
+  QUORBIT_PLACES=$PWD/build/test/tests/window_places QUORBIT_LINUX_CLI=$PWD/build/test/cli/quorbit-cli \
+    tools/windows/test.sh build/windows
   (cd build/windows && cpack >/dev/null)
   tools/windows/installer_test.sh build/windows
   ls -l build/windows/quorbit.exe build/windows/quorbit-*-win64.*

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The planner at work, offscreen: opening it the first time (built, shown and painted once),
 // and an edit of a plan of 512 devices in 8 groups, from the edit until the plan is computed
-// again and the window has painted what changed.
+// again and the window has painted what changed; that plan's chart, labels and spreadsheet.
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,9 @@
 #include <string>
 
 #include "bench/bench_app.h"
+#include "chart/paper.h"
 #include "planner/window.h"
+#include "profiles/plan_csv.h"
 #include "profiles/profile.h"
 
 namespace quorbit {
@@ -87,6 +89,24 @@ void EditOf512Devices(benchmark::State& state) {
   planner::DeletePlanner();
 }
 BENCHMARK(EditOf512Devices)->Unit(benchmark::kMillisecond);
+
+// Paper of the same plan: the chart (64 pages) and the labels as PDF, and the spreadsheet.
+void PaperOf512Devices(benchmark::State& state) {
+  const profiles::Plan plan = BigPlan();
+  const profiles::ComputedPlan computed = profiles::ComputePlan(plan);
+  chart::PaperSettings settings;
+  settings.layout = state.range(0) == 0 ? chart::PaperLayout::kChart : chart::PaperLayout::kLabels;
+  settings.date = QStringLiteral("2023-11-14");
+  for (auto _ : state) benchmark::DoNotOptimize(chart::PlanPdf(plan, computed, settings));
+}
+BENCHMARK(PaperOf512Devices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void CsvOf512Devices(benchmark::State& state) {
+  const profiles::Plan plan = BigPlan();
+  const profiles::ComputedPlan computed = profiles::ComputePlan(plan);
+  for (auto _ : state) benchmark::DoNotOptimize(profiles::PlanToCsv(plan, computed));
+}
+BENCHMARK(CsvOf512Devices)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorbit

@@ -4,15 +4,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "cli/gbk.h"
+#include "cli/spawn.h"
+#include "files/writer.h"
 #include "profiles/file.h"
 #include "profiles/plan.h"
+#include "profiles/plan_csv.h"
 #include "profiles/plan_file.h"
 #include "profiles/profile.h"
 #include "table/generator.h"
@@ -32,6 +38,8 @@ constexpr std::string_view kUsage =
     "  quorbit-cli address  [--profile P] 开关图样...\n"
     "  quorbit-cli plan     [--profile P] --start S --count N [--footprint K] [--round R]\n"
     "  quorbit-cli plan     --plan 规划文件\n"
+    "                       （两种都可再加 [--csv 文件] [--pdf 文件 [--layout chart|labels]\n"
+    "                        [--paper a4|letter]]）\n"
     "  quorbit-cli table    [--count T] [--columns T] [--spacing T] [--off T] [--on T]\n"
     "                       [--hide-off] [--positions] [--widen] [--style 1|2|default]\n"
     "  quorbit-cli profiles [--profile P]\n"
@@ -45,6 +53,8 @@ constexpr std::string_view kHelp =
     "          与 S 同余（模 R）的地址开始。每台一行：序号、首地址、末地址、开关图样、警告。\n"
     "          给出 --plan 时按规划文件排出各组设备，每台一行：组名、序号、首地址、末地址、\n"
     "          开关图样、警告；末行是“下一个空闲地址”。不能排的组写在标准错误上。\n"
+    "          --csv 另存电子表格（UTF-8 带 BOM，CR LF）；--pdf 另存 PDF：chart 为设备图表，\n"
+    "          labels 为标签（A4：3×7 张 63.5×38.1 mm；Letter：3×10 张 66.7×25.4 mm）。\n"
     "table     与主窗口“生成编码表”完全相同的编码表（GBK 编码，CR LF 换行）；各选项的文本\n"
     "          按窗口读取对应输入框的方式读取，--style 先套用样式，再套用其余选项。\n"
     "profiles  不带 --profile 时列出内置方案；带上时输出该方案的 JSON 文件内容。\n"
@@ -214,6 +224,79 @@ int Address(std::span<const std::string> args, std::ostream& out, std::ostream& 
   return status;
 }
 
+// The files `plan` writes besides its rows: a PDF (drawn by quorbit-paper, so that no verb of
+// this program loads Qt) and a spreadsheet.
+struct Paper {
+  std::optional<std::string> pdf, csv;
+  std::string layout = "chart", size = "a4";
+};
+
+Paper PaperOptions(const Parsed& parsed) {
+  Paper paper{parsed.One("pdf"), parsed.One("csv")};
+  if (const auto layout = parsed.One("layout")) {
+    if (*layout != "chart" && *layout != "labels")
+      throw UsageError{"--layout 应是 chart 或 labels"};
+    if (!paper.pdf) throw UsageError{"--layout 只与 --pdf 同用"};
+    paper.layout = *layout;
+  }
+  if (const auto size = parsed.One("paper")) {
+    if (*size != "a4" && *size != "letter") throw UsageError{"--paper 应是 a4 或 letter"};
+    if (!paper.pdf) throw UsageError{"--paper 只与 --pdf 同用"};
+    paper.size = *size;
+  }
+  return paper;
+}
+
+std::string WhyNotWritten(const std::string& path, files::WriteFailure failure) {
+  return path + "：保存失败！" + std::string(files::Reason(failure));
+}
+
+namespace fs = std::filesystem;
+
+// Paths in UTF-8, as every text here is.
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+fs::path Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+// Where quorbit-paper is: beside this program, or where the package puts programs that only
+// other programs run.
+std::string PaperProgram() {
+  const std::string beside = BesideThisProgram("quorbit-paper");
+  std::error_code error;
+  if (fs::exists(Path(beside), error)) return beside;
+  return BesideThisProgram("../libexec/quorbit/quorbit-paper");
+}
+
+void WritePaper(const Paper& paper, const profiles::Plan& plan,
+                const profiles::ComputedPlan& computed, bool strict) {
+  if (paper.csv) {
+    const auto failure = files::WriteUserFile(*paper.csv, profiles::PlanToCsv(plan, computed));
+    if (failure != files::WriteFailure::kNone) throw Failure{WhyNotWritten(*paper.csv, failure)};
+  }
+  if (!paper.pdf) return;
+  // The plan goes to the drawing program as a plan file of its own.
+  std::error_code error;
+  const fs::path temporary = fs::temp_directory_path(error) /
+                             ("quorbit-plan-" + std::to_string(std::random_device{}()) + ".json");
+  {
+    std::ofstream file(temporary, std::ios::binary);
+    file << profiles::PlanToJson(plan);
+    if (!file.flush()) throw Failure{"写不了临时文件 " + Utf8(temporary)};
+  }
+  const std::optional<int> status = RunAndWait(
+      PaperProgram(),
+      {Utf8(temporary), *paper.pdf, paper.layout, paper.size, strict ? "strict" : "loose"});
+  fs::remove(temporary, error);
+  if (!status) throw Failure{"找不到或启动不了 quorbit-paper（画 PDF 的程序）"};
+  if (*status >= 10) {
+    throw Failure{WhyNotWritten(*paper.pdf, static_cast<files::WriteFailure>(*status - 10))};
+  }
+  if (*status != 0)
+    throw Failure{"quorbit-paper 没有画出 PDF（状态 " + std::to_string(*status) + "）"};
+}
+
 // A device's warnings after its row, joined as one column.
 void PrintWarnings(const profiles::Device& device, std::ostream& out) {
   for (std::size_t i = 0; i < device.warnings.size(); ++i) {
@@ -222,7 +305,7 @@ void PrintWarnings(const profiles::Device& device, std::ostream& out) {
   out << '\n';
 }
 
-int PlanFile(const std::string& path, std::ostream& out, std::ostream& err) {
+int PlanFile(const std::string& path, const Paper& paper, std::ostream& out, std::ostream& err) {
   profiles::LoadedPlan loaded = profiles::LoadPlanFile(path);
   if (!loaded.plan) throw Failure{loaded.error};
   const profiles::Plan& plan = *loaded.plan;
@@ -242,17 +325,20 @@ int PlanFile(const std::string& path, std::ostream& out, std::ostream& err) {
   }
   out << "下一个空闲地址\t"
       << (computed.next_free ? std::to_string(*computed.next_free) : std::string("-")) << '\n';
+  WritePaper(paper, plan, computed, true);
   return status;
 }
 
 int Plan(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  const Parsed parsed = Parse(args, {"profile", "start", "count", "footprint", "round", "plan"});
+  const Parsed parsed = Parse(args, {"profile", "start", "count", "footprint", "round", "plan",
+                                     "pdf", "layout", "paper", "csv"});
   if (!parsed.operands.empty()) throw UsageError{"多余的参数 " + parsed.operands.front()};
+  const Paper paper = PaperOptions(parsed);
   if (const auto path = parsed.One("plan")) {
     for (const char* option : {"start", "count", "profile", "footprint", "round"}) {
       if (parsed.One(option)) throw UsageError{"--plan 不能与 --" + std::string(option) + " 同用"};
     }
-    return PlanFile(*path, out, err);
+    return PlanFile(*path, paper, out, err);
   }
   if (!parsed.One("start")) throw UsageError{"缺少 --start"};
   if (!parsed.One("count")) throw UsageError{"缺少 --count"};
@@ -277,6 +363,7 @@ int Plan(std::span<const std::string> args, std::ostream& out, std::ostream& err
     PrintWarnings(device, out);
     if (device.unsettable || device.past_max) status = 1;
   }
+  WritePaper(paper, plan, computed, false);
   return status;
 }
 

@@ -23,11 +23,18 @@
 #include <QVBoxLayout>
 #include <charconv>
 
+#if QUORBIT_PRINTING
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#endif
+
+#include "chart/paper.h"
 #include "files/writer.h"
 #include "planner/plan_table.h"
 #include "planner/profile_form.h"
 #include "planner/switch_view.h"
 #include "profiles/file.h"
+#include "profiles/plan_csv.h"
 
 namespace quorbit::planner {
 namespace {
@@ -342,10 +349,91 @@ QWidget* PlannerWindow::BuildPlan() {
   problems_->setObjectName(QStringLiteral("列表_问题"));
   problems_->setAccessibleName(QStringLiteral("问题"));
   problems_->setMaximumHeight(110);
+  auto* paper_row = new QHBoxLayout;
+  layout_ = new QComboBox(box);
+  layout_->setObjectName(QStringLiteral("选择框_版式"));
+  layout_->setAccessibleName(QStringLiteral("版式"));
+  layout_->addItem(QStringLiteral("设备图表"));
+  layout_->addItem(QStringLiteral("标签"));
+  paper_ = new QComboBox(box);
+  paper_->setObjectName(QStringLiteral("选择框_纸张"));
+  paper_->setAccessibleName(QStringLiteral("纸张"));
+  paper_->addItem(QStringLiteral("A4"));
+  paper_->addItem(QStringLiteral("Letter"));
+  auto* print = Button(box, QStringLiteral("按钮_打印"), QStringLiteral("打印…"));
+  auto* pdf = Button(box, QStringLiteral("按钮_导出PDF"), QStringLiteral("导出 PDF…"));
+  auto* csv = Button(box, QStringLiteral("按钮_导出CSV"), QStringLiteral("导出 CSV…"));
+  paper_row->addWidget(new QLabel(QStringLiteral("版式："), box));
+  paper_row->addWidget(layout_);
+  paper_row->addWidget(new QLabel(QStringLiteral("纸张："), box));
+  paper_row->addWidget(paper_);
+  paper_row->addStretch(1);
+  paper_row->addWidget(print);
+  paper_row->addWidget(pdf);
+  paper_row->addWidget(csv);
   column->addWidget(device_view_, 1);
   column->addWidget(next_free_address_);
   column->addWidget(problems_);
+  column->addLayout(paper_row);
+  connect(print, &QPushButton::clicked, this, [this] { Print(); });
+  connect(pdf, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("导出 PDF"), Q(model_.plan().name) + QStringLiteral(".pdf"),
+        QStringLiteral("PDF 文件 (*.pdf)"));
+    if (!path.isEmpty()) ExportPdf(path);
+  });
+  connect(csv, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("导出 CSV"), Q(model_.plan().name) + QStringLiteral(".csv"),
+        QStringLiteral("CSV 电子表格 (*.csv)"));
+    if (!path.isEmpty()) ExportCsv(path);
+  });
   return box;
+}
+
+chart::PaperSettings PlannerWindow::Paper() const {
+  chart::PaperSettings settings;
+  settings.layout =
+      layout_->currentIndex() == 0 ? chart::PaperLayout::kChart : chart::PaperLayout::kLabels;
+  settings.size = paper_->currentIndex() == 0 ? chart::PaperSize::kA4 : chart::PaperSize::kLetter;
+  settings.date = chart::PrintDate();
+  return settings;
+}
+
+bool PlannerWindow::WriteFile(const QString& path, std::string_view bytes) {
+  const auto failure = files::WriteUserFile(path.toStdString(), bytes);
+  if (failure == files::WriteFailure::kNone) return true;
+  const std::string_view reason = files::Reason(failure);
+  Tell(QStringLiteral("保存失败！") +
+       QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size())));
+  return false;
+}
+
+bool PlannerWindow::ExportPdf(const QString& path) {
+  const QByteArray pdf = chart::PlanPdf(model_.plan(), model_.computed(), Paper());
+  return WriteFile(path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+}
+
+bool PlannerWindow::ExportCsv(const QString& path) {
+  return WriteFile(path, profiles::PlanToCsv(model_.plan(), model_.computed()));
+}
+
+void PlannerWindow::Print() {
+#if QUORBIT_PRINTING
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(Q(model_.plan().name));
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setWindowTitle(QStringLiteral("打印预览"));
+  bool failed = false;
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* to) {
+    chart::DrawPlan(*to, model_.plan(), model_.computed(), Paper());
+    failed = to->printerState() == QPrinter::Error;
+  });
+  preview.exec();
+  if (failed) Tell(QStringLiteral("打印失败：打印机报告了错误，请检查打印机后再试。"));
+#else
+  Tell(QStringLiteral("这个版本不能打印；请用“导出 PDF…”。"));
+#endif
 }
 
 void PlannerWindow::SelectGroup(std::size_t index) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "chart/paper.h"
 #include "planner/model.h"
 
 class QCheckBox;
@@ -37,6 +38,10 @@ class PlannerWindow : public QWidget {
   bool MayClose();
   bool OpenPlanFile(const QString& path);  // false, with the reason told, when it fails
   bool SavePlanFile(const QString& path);
+  // Paper: the chart or labels as a PDF, the plan as a spreadsheet; false, with the reason
+  // told, when the file could not be written (an old one is then as it was).
+  bool ExportPdf(const QString& path);
+  bool ExportCsv(const QString& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -55,6 +60,9 @@ class PlannerWindow : public QWidget {
   void Tell(const QString& text);
   void UpdateTitle();
   bool SaveAs();
+  chart::PaperSettings Paper() const;
+  bool WriteFile(const QString& path, std::string_view bytes);
+  void Print();
 
   PlanModel model_;
   std::size_t current_ = 0;
@@ -80,6 +88,8 @@ class PlannerWindow : public QWidget {
   QTableView* device_view_ = nullptr;
   QListWidget* problems_ = nullptr;
   QLabel* next_free_address_ = nullptr;
+  QComboBox* layout_ = nullptr;
+  QComboBox* paper_ = nullptr;
 };
 
 // The one planner of the program: built when first asked for, raised when asked again.

@@ -20,7 +20,8 @@ done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/quorbit usr/bin/quorbit-cli usr/share/man/man1/quorbit-cli.1.gz \
+for file in usr/bin/quorbit usr/bin/quorbit-cli usr/libexec/quorbit/quorbit-paper \
+  usr/share/man/man1/quorbit-cli.1.gz \
   usr/share/applications/quorbit.desktop \
   usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/quorbit.png; do
   [ -f "$root/$file" ] || fail "package lacks /$file"
@@ -41,4 +42,8 @@ xdotool key Escape
 wait_for_exit || fail "exit status $?"
 # The command-line program runs from the package too.
 [ "$("$root/usr/bin/quorbit-cli" switches 5)" = "$(printf '5\t10100000')" ] || fail "quorbit-cli"
+# And finds its PDF program where the package puts it.
+"$root/usr/bin/quorbit-cli" plan --start 1 --count 2 --pdf "$work/plan.pdf" >/dev/null ||
+  fail "quorbit-cli plan --pdf"
+head -c 5 "$work/plan.pdf" | grep -q '%PDF-' || fail "no PDF from the package's programs"
 echo "package: all checks passed"

@@ -281,6 +281,33 @@ TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
   EXPECT_EQ(profiles::ParsePlan(bytes.toStdString(), "x").plan, saved);
 }
 
+TEST_F(PlannerTest, PaperIsWrittenWholeOrNotAtAll) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  Type(QStringLiteral("编辑框_规划名称"), QStringLiteral("二楼"));
+  const QString pdf = folder.filePath(QStringLiteral("图表.pdf"));
+  const QString csv = folder.filePath(QStringLiteral("表.csv"));
+  ASSERT_TRUE(planner_->ExportPdf(pdf));
+  ASSERT_TRUE(planner_->ExportCsv(csv));
+  QFile pdf_file(pdf);
+  ASSERT_TRUE(pdf_file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf_file.readAll().startsWith("%PDF-"));
+  QFile csv_file(csv);
+  ASSERT_TRUE(csv_file.open(QIODevice::ReadOnly));
+  const QByteArray table = csv_file.readAll();
+  EXPECT_TRUE(table.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(table.count("\r\n"), 1 + 4);  // the header and the four devices
+  // Into a folder that is not there: told, and nothing written.
+  for (const bool as_pdf : {true, false}) {
+    AnswerWith(QStringLiteral("确定"));
+    const QString path = folder.filePath(QStringLiteral("没有/x"));
+    EXPECT_FALSE(as_pdf ? planner_->ExportPdf(path) : planner_->ExportCsv(path));
+    ASSERT_FALSE(watchdog_->seen.empty());
+    EXPECT_TRUE(watchdog_->seen.back().text.startsWith(QStringLiteral("保存失败！")));
+  }
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 2);
+}
+
 TEST_F(PlannerTest, ClosingWithUnsavedWorkAsksAndCancelKeepsBoth) {
   Type(QStringLiteral("编辑框_台数"), QStringLiteral("8"));
   // The main window's close asks first; cancel keeps both windows.

@@ -99,7 +99,8 @@ upstream=${upstream%%+*}
 upstream=${upstream%%-*}
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
-# Static, with the runtime inside, and only what the program needs from the base module.
+# Static, with the runtime inside, and only what the program needs from the base module
+# (printing included, for the planner's print dialog and preview).
 # No wintab in Debian's source: no tablet events. Direct2D 1.1 off, the rest of Direct2D
 # stays: without it the platform plugin's font database does not link.
 options=(
@@ -108,7 +109,7 @@ options=(
   -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
   -gif -ico
   -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
-  -no-feature-printsupport -no-feature-androiddeployqt -no-feature-tabletevent
+  -no-feature-androiddeployqt -no-feature-tabletevent
   -no-feature-direct2d1_1 -no-feature-settings
 )
 # No QSettings: Qt's own dialogs would otherwise keep their state in the registry. Two files

@@ -35,7 +35,7 @@ menu_entries() {
 rm -rf "$WINEPREFIX"
 wine "$installer" /S
 wineserver -w
-for file in quorbit.exe quorbit-cli.exe LICENSE.txt README.txt; do
+for file in quorbit.exe quorbit-cli.exe quorbit-paper.exe LICENSE.txt README.txt; do
   [ -f "$folder/$file" ] || fail "the installer left no $file in Program Files\\Quorbit"
 done
 cmp -s "$folder/quorbit.exe" "$build/quorbit.exe" || fail "the installed program differs from the built one"

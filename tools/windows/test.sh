@@ -40,8 +40,21 @@ trap end_session EXIT
   wineserver -p
   "$here/wine.sh" "$prefix" "$build/text_rules_test.exe" --gtest_list_tests >/dev/null
   ctest --test-dir "$build" --output-on-failure --timeout 300 -j 1
+  # The PDF drawn under Wine against the Linux build's (its program: QUORBIT_LINUX_CLI).
+  if [ -n "${QUORBIT_LINUX_CLI:-}" ]; then "$here/paper_compare.sh" "$build" "$QUORBIT_LINUX_CLI"; fi
 )
 end_session
+
+# The programs import only Windows' own libraries: each DLL they name is one of the system's
+# (those Wine puts in its system folder), or one of Windows' API sets (api-ms-win-*).
+for program in quorbit quorbit-cli quorbit-paper; do
+  x86_64-w64-mingw32-objdump -p "$build/$program.exe" | sed -n 's/^\s*DLL Name: //p' |
+    while read -r dll; do
+      case $dll in api-ms-win-*) continue ;; esac
+      [ -n "$(find "$prefix/drive_c/windows/system32" -maxdepth 1 -iname "$dll" -print -quit)" ] ||
+        { echo "FAIL: $program.exe imports $dll, which is not the system's" >&2; exit 1; }
+    done
+done
 
 # The program on an X server, with a Wine session of its own whose first process is the
 # program itself, so that Wine's desktop process gets that display.

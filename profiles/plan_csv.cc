@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "profiles/plan_csv.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quorbit::profiles {
+namespace {
+
+// A field in quotes where it holds a quote, a comma or a line break, its quotes doubled.
+void Quote(std::string& out, std::string_view text) {
+  if (text.find_first_of("\",\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void Row(std::string& out, const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    Quote(out, fields[i]);
+  }
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::string PlanToCsv(const Plan& plan, const ComputedPlan& computed) {
+  int switches = 0;
+  std::vector<std::string> settings;  // every field name of the plan's profiles, first seen first
+  for (const Group& group : plan.groups) {
+    switches = std::max(switches, group.profile.switches);
+    for (const Field& field : group.profile.fields) {
+      if (std::find(settings.begin(), settings.end(), field.name) == settings.end()) {
+        settings.push_back(field.name);
+      }
+    }
+  }
+  std::string out = "\xEF\xBB\xBF";
+  std::vector<std::string> header = {"组", "序号", "首地址", "末地址"};
+  for (int i = 1; i <= switches; ++i) header.push_back("开关" + std::to_string(i));
+  header.insert(header.end(), settings.begin(), settings.end());
+  header.push_back("提示");
+  Row(out, header);
+  for (const Device& device : computed.devices) {
+    const Group& group = plan.groups[device.group];
+    const Profile& profile = group.profile;
+    std::vector<std::string> row = {group.name, std::to_string(device.number),
+                                    std::to_string(device.first), std::to_string(device.last)};
+    for (int i = 0; i < switches; ++i) {
+      const bool has = !device.pattern.empty() && i < profile.switches;
+      row.push_back(!has                                                 ? std::string()
+                    : device.pattern[static_cast<std::size_t>(i)] == '1' ? profile.on_label
+                                                                         : profile.off_label);
+    }
+    const auto reading =
+        device.pattern.empty() ? std::nullopt : ReadPattern(profile, device.pattern);
+    for (const std::string& name : settings) {
+      std::string value;
+      for (std::size_t f = 0; reading && f < profile.fields.size(); ++f) {
+        if (profile.fields[f].name == name) {
+          value = FieldLabel(profile.fields[f], reading->fields[f].second);
+        }
+      }
+      row.push_back(value);
+    }
+    std::string warnings;
+    for (const std::string& warning : device.warnings) {
+      if (!warnings.empty()) warnings += "；";
+      warnings += warning;
+    }
+    row.push_back(warnings);
+    Row(out, row);
+  }
+  return out;
+}
+
+}  // namespace quorbit::profiles

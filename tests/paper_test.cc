@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Plans on paper, read back by a real PDF reader (poppler's pdfinfo, pdffonts, pdftotext and
+// pdftoppm): pages and their size, the CJK fonts embedded, the text of the chart, each label
+// inside its place on the sheet, and the switches drawn as the screen renderer draws them.
+
+#include "chart/paper.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "chart/switch_drawing.h"
+#include "tests/dimmer_profile.h"
+
+namespace quorbit::chart {
+namespace {
+
+using profiles::Plan;
+
+// A stage of three conventions: nine switches, ten inverted ones drawn ON down and printed
+// 开/关 with a setting, eight with reserved addresses.
+Plan Stage(std::int64_t heads = 4) {
+  profiles::Profile dimmer = profiles::Dimmer();
+  dimmer.on_side_up = false;
+  Plan plan;
+  plan.name = "剧场一楼";
+  plan.groups = {{"摇头灯", *profiles::FindBuiltIn("dmx"), {}, heads, 24, 1, 0},
+                 {"调光", dimmer, {{"模式", "开关"}}, 2, 4, std::nullopt, 20},
+                 {"电表", *profiles::FindBuiltIn("modbus"), {}, 3, 1, 244, 0}};
+  return plan;
+}
+
+class PaperTest : public ::testing::Test {
+ protected:
+  // The PDF of the plan in a file; its path.
+  QString Pdf(const Plan& plan, PaperSettings settings) {
+    settings.date = QStringLiteral("2023-11-14");
+    const QByteArray bytes = PlanPdf(plan, profiles::ComputePlan(plan), settings);
+    const QString path = folder_.filePath(QStringLiteral("规划.pdf"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    return path;
+  }
+  static QString Run(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+  }
+  static QString Info(const QString& pdf, const QString& key) {
+    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(key),
+                                  QRegularExpression::MultilineOption);
+    return line.match(Run(QStringLiteral("pdfinfo"), {pdf})).captured(1).trimmed();
+  }
+  QTemporaryDir folder_;
+};
+
+TEST_F(PaperTest, ChartReadsBackWithItsTextPagesAndFonts) {
+  const QString pdf = Pdf(Stage(), {});
+  EXPECT_EQ(Info(pdf, QStringLiteral("Pages")), QStringLiteral("2"));  // 9 devices, 8 a page
+  EXPECT_TRUE(Info(pdf, QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 842")));
+  EXPECT_EQ(Info(pdf, QStringLiteral("Title")), QStringLiteral("剧场一楼"));
+  // Every font is in the file, so that it reads the same without ours.
+  const QStringList fonts = Run(QStringLiteral("pdffonts"), {pdf}).split(u'\n').mid(2);
+  ASSERT_FALSE(fonts.filter(QRegularExpression(QStringLiteral("\\S"))).isEmpty());
+  for (const QString& font : fonts) {
+    if (font.trimmed().isEmpty()) continue;
+    EXPECT_TRUE(font.contains(QRegularExpression(QStringLiteral("\\syes\\s"))))
+        << font.toStdString();
+  }
+  const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
+  for (const QString& expected :
+       {QStringLiteral("2023-11-14"), QStringLiteral("第 1 页，共 2 页"),
+        QStringLiteral("第 2 页，共 2 页"), QStringLiteral("73-96"), QStringLiteral("模式：开关"),
+        QStringLiteral("▼开"), QStringLiteral("244"), QStringLiteral("10")}) {
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+  }
+  const QString letter = Pdf(Stage(), {PaperLayout::kChart, PaperSize::kLetter, {}});
+  EXPECT_TRUE(Info(letter, QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792")));
+}
+
+// Each label's address stands inside its own place of the 21-up A4 grid, and the sheet turns
+// after 21.
+TEST_F(PaperTest, LabelsKeepToTheSheetsGrid) {
+  const Plan plan = Stage(20);  // 20 + 2 + 3 = 25 labels
+  const QString pdf = Pdf(plan, {PaperLayout::kLabels, PaperSize::kA4, {}});
+  EXPECT_EQ(Info(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+  const QString boxes = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, "-"});
+  const auto computed = profiles::ComputePlan(plan);
+  constexpr double kPoint = 72 / 25.4;
+  const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  const QStringList pages = boxes.split(QStringLiteral("<page "));
+  ASSERT_EQ(pages.size(), 3);
+  for (std::size_t i = 0; i < computed.devices.size(); ++i) {
+    const auto& device = computed.devices[i];
+    const QString address = device.first == device.last ? QString::number(device.first)
+                                                        : QStringLiteral("%1").arg(device.first);
+    const int at = static_cast<int>(i) % 21;
+    const double left = (7.2 + (at % 3) * (63.5 + 2.5)) * kPoint;
+    const double top = (15.15 + (at / 3) * 38.1) * kPoint;
+    bool found = false;
+    for (auto match = word.globalMatch(pages[1 + static_cast<int>(i) / 21]); match.hasNext();) {
+      const auto m = match.next();
+      if (!m.captured(5).startsWith(address)) continue;
+      if (m.captured(1).toDouble() >= left && m.captured(3).toDouble() <= left + 63.5 * kPoint &&
+          m.captured(2).toDouble() >= top && m.captured(4).toDouble() <= top + 38.1 * kPoint) {
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found) << "label " << i + 1 << " (" << address.toStdString() << ")";
+  }
+}
+
+// The first row's switch on the page, as pdftoppm shows it at 100 dpi, against the screen
+// renderer drawing the same switch in the same place at the same scale.
+TEST_F(PaperTest, PageSwitchesAreTheRenderersDrawing) {
+  const Plan plan = Stage();
+  const QString pdf = Pdf(plan, {});
+  const QString prefix = folder_.filePath(QStringLiteral("page"));
+  Run(QStringLiteral("pdftoppm"),
+      {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"),
+       QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-gray"), pdf, prefix});
+  QImage page(prefix + QStringLiteral("-1.pgm"));
+  ASSERT_FALSE(page.isNull());
+  constexpr double kDots = 100 / 25.4;
+  const double width = 24 * SwitchDrawing::AspectRatio(9);
+  const QRectF area((15 + 47) * kDots, (12 + 14 + 3) * kDots, width * kDots, 24 * kDots);
+  const QRect crop = area.toAlignedRect();
+  QImage drawn(crop.size(), QImage::Format_Grayscale8);
+  drawn.setDotsPerMeterX(static_cast<int>(std::lround(100 / 0.0254)));
+  drawn.setDotsPerMeterY(static_cast<int>(std::lround(100 / 0.0254)));
+  drawn.fill(Qt::white);
+  {
+    QPainter painter(&drawn);
+    painter.translate(-crop.topLeft());
+    painter.setFont(PaperFont(8, true));
+    const auto computed = profiles::ComputePlan(plan);
+    SwitchDrawing(plan.groups[0].profile, computed.devices[0].pattern, area)
+        .Paint(painter, PaperColours());
+  }
+  const QImage printed = page.copy(crop).convertToFormat(QImage::Format_Grayscale8);
+  // Darkness of a part of each picture, 0 (white) to 255.
+  auto darkness = [&](const QImage& image, QRectF part) {
+    const QRect pixels = part.translated(-crop.topLeft()).toAlignedRect() & image.rect();
+    double sum = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+      for (int x = pixels.left(); x <= pixels.right(); ++x) sum += 255 - qGray(image.pixel(x, y));
+    }
+    return sum / std::max(1, pixels.width() * pixels.height());
+  };
+  // Each lever stands on the same side in both, and the whole pictures differ only by how the
+  // two rasterisers smooth thin lines.
+  const SwitchDrawing drawing(plan.groups[0].profile,
+                              profiles::ComputePlan(plan).devices[0].pattern, area);
+  for (int number = 1; number <= 9; ++number) {
+    SCOPED_TRACE(number);
+    const QRectF slot = drawing.SlotRect(number);
+    const QRectF upper(slot.left(), slot.top(), slot.width(), slot.height() / 2);
+    const QRectF lower = upper.translated(0, slot.height() / 2);
+    EXPECT_EQ(darkness(printed, upper) > darkness(printed, lower),
+              darkness(drawn, upper) > darkness(drawn, lower));
+    EXPECT_GT(std::abs(darkness(printed, upper) - darkness(printed, lower)), 60);
+  }
+  EXPECT_NEAR(darkness(printed, area), darkness(drawn, area), 25);
+}
+
+}  // namespace
+}  // namespace quorbit::chart
