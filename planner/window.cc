@@ -108,6 +108,7 @@ PlannerWindow::PlannerWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   scroll->setWidgetResizable(true);
   scroll->setWidget(BuildGroups());
   scroll->setMinimumWidth(360);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* right = new QWidget(splitter);
   auto* right_column = new QVBoxLayout(right);
   right_column->setContentsMargins(0, 0, 0, 0);
@@ -141,6 +142,13 @@ PlannerWindow::PlannerWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(&model_, &PlanModel::ModifiedChanged, this, [this] { UpdateTitle(); });
   SelectGroup(0);
   UpdateTitle();
+}
+
+// QWidget's own destructor hides the window, and the table would ask a model whose plan is
+// gone (members go before the base): the views let go of it first.
+PlannerWindow::~PlannerWindow() {
+  hide();
+  device_view_->setModel(nullptr);
 }
 
 QWidget* PlannerWindow::BuildGroups() {
@@ -424,17 +432,25 @@ void PlannerWindow::Print() {
   printer.setDocName(Q(model_.plan().name));
   QPrintPreviewDialog preview(&printer, this);
   preview.setWindowTitle(QStringLiteral("打印预览"));
-  bool failed = false;
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* to) {
-    chart::DrawPlan(*to, model_.plan(), model_.computed(), Paper());
-    failed = to->printerState() == QPrinter::Error;
-  });
+  // The preview draws on the printer too; the print button then draws for the printer.
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* to) { PrintTo(*to); });
   preview.exec();
-  if (failed) Tell(QStringLiteral("打印失败：打印机报告了错误，请检查打印机后再试。"));
 #else
   Tell(QStringLiteral("这个版本不能打印；请用“导出 PDF…”。"));
 #endif
 }
+
+#if QUORBIT_PRINTING
+bool PlannerWindow::PrintTo(QPrinter& printer) {
+  const int pages = chart::DrawPlan(printer, model_.plan(), model_.computed(), Paper());
+  if (pages > 0 && printer.printerState() != QPrinter::Error) return true;
+  Tell(
+      QStringLiteral("打印失败：打印机（%1）没有接受这份文件，请检查打印机后再试。")
+          .arg(printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName()));
+  return false;
+}
+#endif
 
 void PlannerWindow::SelectGroup(std::size_t index) {
   current_ = std::min(index, model_.plan().groups.size() - 1);

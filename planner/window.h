@@ -17,6 +17,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPrinter;
 class QTableView;
 
 namespace quorbit::planner {
@@ -30,6 +31,7 @@ class PlannerWindow : public QWidget {
 
  public:
   explicit PlannerWindow(QWidget* parent = nullptr);
+  ~PlannerWindow() override;
 
   PlanModel& model() { return model_; }
   std::size_t current_group() const { return current_; }
@@ -42,6 +44,10 @@ class PlannerWindow : public QWidget {
   // told, when the file could not be written (an old one is then as it was).
   bool ExportPdf(const QString& path);
   bool ExportCsv(const QString& path);
+#if QUORBIT_PRINTING
+  // Draws the paper on a printer; false, with the reason told, when the printer fails.
+  bool PrintTo(QPrinter& printer);
+#endif
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#if QUORBIT_PRINTING
+#include <QPrinter>
+#endif
+
 #include "planner/switch_view.h"
 #include "planner/window.h"
 #include "profiles/plan_file.h"
@@ -307,6 +311,30 @@ TEST_F(PlannerTest, PaperIsWrittenWholeOrNotAtAll) {
   }
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 2);
 }
+
+#if QUORBIT_PRINTING
+// Through Qt's printer, to a file as the print dialog's "print to file" does, and to one it
+// cannot write: told, and nothing left.
+TEST_F(PlannerTest, PrintingDrawsThePlanOrSaysWhyNot) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder.filePath(QStringLiteral("打印.pdf")));
+  EXPECT_TRUE(planner_->PrintTo(printer));
+  QFile printed(printer.outputFileName());
+  ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(printed.readAll().startsWith("%PDF-"));
+
+  QPrinter broken(QPrinter::HighResolution);
+  broken.setOutputFormat(QPrinter::PdfFormat);
+  broken.setOutputFileName(folder.filePath(QStringLiteral("没有/打印.pdf")));
+  AnswerWith(QStringLiteral("确定"));
+  EXPECT_FALSE(planner_->PrintTo(broken));
+  ASSERT_FALSE(watchdog_->seen.empty());
+  EXPECT_TRUE(watchdog_->seen.back().text.startsWith(QStringLiteral("打印失败")));
+}
+#endif
 
 TEST_F(PlannerTest, ClosingWithUnsavedWorkAsksAndCancelKeepsBoth) {
   Type(QStringLiteral("编辑框_台数"), QStringLiteral("8"));
