@@ -20,6 +20,7 @@ packages=(
   lintian appstream
   at-spi2-core dbus-daemon libglib2.0-bin python3-gi gir1.2-atspi-2.0
   weston qt6-wayland
+  cups printer-driver-cups-pdf
 )
 
 # The Windows build's own: Wine to run its tests, NSIS for the installer (tools/windows/build_qt.sh

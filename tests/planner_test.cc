@@ -334,6 +334,20 @@ TEST_F(PlannerTest, PrintingDrawsThePlanOrSaysWhyNot) {
   ASSERT_FALSE(watchdog_->seen.empty());
   EXPECT_TRUE(watchdog_->seen.back().text.startsWith(QStringLiteral("打印失败")));
 }
+
+// Run by tests/print_queue_test.sh, which makes the queue and reads what it printed.
+TEST_F(PlannerTest, PrintsToARealQueue) {
+  const QString queue = qEnvironmentVariable("QUORBIT_PRINT_QUEUE");
+  if (queue.isEmpty()) GTEST_SKIP() << "no print queue named";
+  Type(QStringLiteral("编辑框_规划名称"), qEnvironmentVariable("QUORBIT_PRINT_TITLE"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPrinterName(queue);
+  ASSERT_TRUE(printer.isValid()) << queue.toStdString();
+  printer.setDocName(qEnvironmentVariable("QUORBIT_PRINT_TITLE"));
+  EXPECT_TRUE(planner_->PrintTo(printer));
+  // The same paper exported, for the script to hold what came out of the queue against.
+  EXPECT_TRUE(planner_->ExportPdf(qEnvironmentVariable("QUORBIT_PRINT_REFERENCE")));
+}
 #endif
 
 TEST_F(PlannerTest, ClosingWithUnsavedWorkAsksAndCancelKeepsBoth) {
