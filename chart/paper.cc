@@ -31,22 +31,22 @@ class Ruler {
 
 }  // namespace
 
-QFont PaperFont(double points, bool bold) {
+QFont PaperFont(double points) {
   QFont font;
   // Droid Sans Fallback first: Noto CJK shares glyphs between ideographs and radicals, and
-  // the PDF's text would read back as the radicals (⼀ for 一, ⻚ for 页).
+  // the PDF's text would read back as the radicals (⼀ for 一, ⻚ for 页). Regular weight only,
+  // sizes make the order: the font has no bold, and each system would make a different one.
   font.setFamilies({QStringLiteral("Droid Sans Fallback"), QStringLiteral("Noto Sans CJK SC"),
                     QStringLiteral("Microsoft YaHei"), QStringLiteral("SimHei"),
                     QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN"),
                     QStringLiteral("SimSun")});
   font.setPointSizeF(points);
-  font.setBold(bold);
   return font;
 }
 
 namespace {
 
-QFont Font(double points, bool bold = false) { return PaperFont(points, bold); }
+QFont Font(double points) { return PaperFont(points); }
 
 QString Settings(const profiles::Profile& profile, const profiles::Device& device) {
   if (device.pattern.empty() || profile.fields.empty()) return {};
@@ -73,7 +73,7 @@ void DrawSwitchOrWhy(QPainter& painter, const profiles::Profile& profile,
                      QStringLiteral("（首地址不能设置）"));
     return;
   }
-  painter.setFont(Font(8, true));
+  painter.setFont(Font(8));
   SwitchDrawing(profile, device.pattern, area).Paint(painter, PaperColours());
 }
 
@@ -88,7 +88,7 @@ int DrawChart(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan
   painter.setPen(QPen(Qt::black, mm(0.2)));
   for (int p = 0; p < pages; ++p) {
     if (p > 0) device.newPage();
-    painter.setFont(Font(14, true));
+    painter.setFont(Font(14));
     painter.drawText(mm.Rect(0, 0, page.width() * 0.7, 9), Qt::AlignLeft | Qt::AlignVCenter,
                      Q(plan.name));
     painter.setFont(Font(10));
@@ -103,13 +103,13 @@ int DrawChart(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan
       const profiles::Device& d = computed.devices[static_cast<std::size_t>(index)];
       const profiles::Profile& profile = plan.groups[d.group].profile;
       const double top = kHeader + r * kRow;
-      painter.setFont(Font(11, true));
+      painter.setFont(Font(11));
       painter.drawText(mm.Rect(0, top + 2, 45, 8), Qt::AlignLeft | Qt::AlignVCenter,
                        Q(plan.groups[d.group].name));
       painter.setFont(Font(10));
       painter.drawText(mm.Rect(0, top + 10, 45, 7), Qt::AlignLeft | Qt::AlignVCenter,
                        QStringLiteral("第 %1 台").arg(d.number));
-      painter.setFont(Font(16, true));
+      painter.setFont(Font(16));
       painter.drawText(mm.Rect(0, top + 17, 45, 10), Qt::AlignLeft | Qt::AlignVCenter, Range(d));
       const double width = std::min(95.0, 24 * SwitchDrawing::AspectRatio(profile.switches));
       DrawSwitchOrWhy(painter, profile, d, mm.Rect(47, top + 3, width, 24));
@@ -157,7 +157,7 @@ int DrawLabels(QPagedPaintDevice& device, QPainter& painter, const profiles::Pla
     painter.drawText(mm.Rect(left + pad, top + pad, inner, text * 0.5),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("%1 第 %2 台").arg(Q(plan.groups[d.group].name)).arg(d.number));
-    painter.setFont(Font(sheet.height > 30 ? 14 : 11, true));
+    painter.setFont(Font(sheet.height > 30 ? 14 : 11));
     painter.drawText(mm.Rect(left + pad, top + pad, inner, text * 0.5),
                      Qt::AlignRight | Qt::AlignVCenter, Range(d));
     const double switch_top = top + pad + text * 0.5 + 1;

@@ -30,7 +30,7 @@ struct PaperSettings {
 };
 
 // The typeface of paper, at a size in points.
-QFont PaperFont(double points, bool bold = false);
+QFont PaperFont(double points);
 
 // The date to print: that of SOURCE_DATE_EPOCH (UTC) when it is set, so that tests and
 // builds get the same pages, else today's.

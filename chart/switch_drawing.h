@@ -17,6 +17,7 @@ namespace quorbit::chart {
 
 struct SwitchColours {
   QColor body, slot, lever, text, outline;
+  bool bold_text = true;
 };
 // The red part of the main window, for screens.
 SwitchColours ScreenColours();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quorbit-paper: the PDF of a plan, for quorbit-cli, which runs it for `plan --pdf` so that its
 // text verbs never load Qt. Drawn by the same renderer as the planner's, on Qt's offscreen
-// platform (no display needed), and written as every file the user names is.
+// platform on Linux and the system's own on Windows (neither needs a display), and written as
+// every file the user names is.
 //   quorbit-paper PLAN.json OUT.pdf chart|labels a4|letter strict|loose
 // Status: 0 written; 2 wrong arguments; 3 the plan file was not read; 10 + the writer's failure.
 
@@ -17,7 +18,11 @@ int main(int argc, char** argv) {
   // The command line speaks through its status; Qt's own remarks (a missing runtime folder)
   // would only clutter a script's standard error.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+#if !defined(_WIN32)
+  // No display needed. (Windows' own platform needs none either, and its fonts are the
+  // system's: the offscreen one there would look for font files beside Qt.)
   qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   QGuiApplication application(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   if (args.size() != 6 || (args[3] != u"chart" && args[3] != u"labels") ||

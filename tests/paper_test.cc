@@ -143,7 +143,7 @@ TEST_F(PaperTest, PageSwitchesAreTheRenderersDrawing) {
   {
     QPainter painter(&drawn);
     painter.translate(-crop.topLeft());
-    painter.setFont(PaperFont(8, true));
+    painter.setFont(PaperFont(8));
     const auto computed = profiles::ComputePlan(plan);
     SwitchDrawing(plan.groups[0].profile, computed.devices[0].pattern, area)
         .Paint(painter, PaperColours());
