@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader hears of the running window, through AT-SPI (the bus Orca reads):
 every control a user can reach has a name of its own, the levers say their number and state
-and can be pressed, the read-out says what it shows."""
+and can be pressed, the read-out says what it shows; the planner, opened the same way, names
+every control too."""
 
 import sys
 import time
@@ -69,7 +70,7 @@ if sorted(boxes) != sorted(expected):
 
 buttons = named(app, "push button")
 levers = ["开关 %d OFF" % i for i in range(1, 9)]
-for name in levers + ["关闭", "生成编码表", "复制", "保存", "十进制 转 二进制", "二进制 转 十进制",
+for name in levers + ["地址规划", "关闭", "生成编码表", "复制", "保存", "十进制 转 二进制", "二进制 转 十进制",
                       "官方网站", "技术支持"]:
     if name not in buttons:
         fail("no button called %s among %s" % (name, buttons))
@@ -85,4 +86,27 @@ for number in (1, 3):
     lever.do_action(0)
     wait_for_name(app, "开关 %d ON" % number)
 wait_for_name(app, "读数：5")
-print("accessibility: every control named; levers pressed through AT-SPI read 5")
+
+# The title band's entry, pressed the same way, opens the planner: each of its controls a user
+# can reach has a name too.
+find(app, "地址规划").do_action(0)
+frames = []
+for _ in range(200):
+    windows = [app.get_child_at_index(i) for i in range(app.get_child_count())]
+    frames = [w for w in windows if w is not None and (w.get_name() or "").startswith("地址规划")]
+    if frames and any(n.get_name() == "拨码开关" for n in nodes(frames[0])):
+        break
+    time.sleep(0.05)
+if not frames:
+    fail("no window called 地址规划…: %s" % [w.get_name() for w in windows if w is not None])
+reachable = ["text", "push button", "combo box", "check box", "list", "table"]
+seen = 0
+for node in nodes(frames[0]):
+    if node.get_role_name() in reachable and showing(node):
+        seen += 1
+        if not node.get_name():
+            fail("a %s of the planner without a name" % node.get_role_name())
+if seen < 20:
+    fail("only %d controls of the planner on the bus" % seen)
+print("accessibility: every control named; levers pressed through AT-SPI read 5; "
+      "the planner's %d controls named" % seen)
