@@ -49,13 +49,13 @@ QString SwitchList(const QString& text) {
   return u'[' + numbers.join(u',') + u']';
 }
 
-struct Spec {
+struct FormField {
   const char* key;
   const char* label;
   const char* hint;
 };
 // The form's rows in the order of a profile file.
-constexpr Spec kSpecs[] = {
+constexpr FormField kFormFields[] = {
     {"name", "名称", ""},
     {"switches", "开关数", "1–16"},
     {"address_bits", "地址开关", "从最低位写起，如 1 2 3 4 5 6 7 8"},
@@ -110,9 +110,9 @@ ProfileForm::ProfileForm(QWidget* parent) : QWidget(parent) {
   outer->setContentsMargins(0, 0, 0, 0);
   auto* form = new QFormLayout;
   outer->addLayout(form);
-  for (const Spec& spec : kSpecs) {
-    const QString key = QString::fromLatin1(spec.key);
-    const QString label = QString::fromUtf8(spec.label);
+  for (const FormField& row : kFormFields) {
+    const QString key = QString::fromLatin1(row.key);
+    const QString label = QString::fromUtf8(row.label);
     QWidget* editor = nullptr;
     if (key == u"on_means" || key == u"on_side") {
       auto* choice = new QComboBox(this);
@@ -127,7 +127,7 @@ ProfileForm::ProfileForm(QWidget* parent) : QWidget(parent) {
       editor = choice;
     } else {
       auto* line = new QLineEdit(this);
-      line->setPlaceholderText(QString::fromUtf8(spec.hint));
+      line->setPlaceholderText(QString::fromUtf8(row.hint));
       connect(line, &QLineEdit::textEdited, this, [this] { Check(); });
       editor = line;
     }
