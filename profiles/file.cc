@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -107,7 +108,10 @@ std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::si
 }
 
 std::optional<std::string> FileBytes(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  // The path is UTF-8: as a path of char8_t it opens as such on Windows too, where a plain
+  // string would be taken in the system's code page.
+  std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                   std::ios::binary);
   if (!in) {
     error = path + "：打不开这个文件";
     return std::nullopt;
