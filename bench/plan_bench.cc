@@ -13,6 +13,7 @@
 
 #include "profiles/plan.h"
 #include "profiles/plan_file.h"
+#include "tests/dimmer_profile.h"
 
 namespace quorbit::profiles {
 namespace {
@@ -23,18 +24,6 @@ Profile Wide16() {
   wide.switches = 16;
   for (int bit = 1; bit <= 16; ++bit) wide.address_bits.push_back(bit);
   return wide;
-}
-
-Profile Dimmer() {
-  Profile dimmer;
-  dimmer.name = "四路调光器";
-  dimmer.switches = 10;
-  dimmer.address_bits = {1, 2, 3, 4, 5, 6, 7, 8};
-  dimmer.on_adds = false;
-  dimmer.scale = 4;
-  dimmer.offset = 1;
-  dimmer.fields = {{"模式", {9, 10}, {{"调光", 0}, {"开关", 1}, {"测试", 3}}}};
-  return dimmer;
 }
 
 Group MakeGroup(std::string name, Profile profile, std::int64_t count, std::int64_t footprint,

@@ -297,13 +297,7 @@ QWidget* PlannerWindow::BuildGroups() {
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("保存方案"), {}, kProfileFilter);
     if (path.isEmpty()) return;
-    const auto failure =
-        files::WriteUserFile(path.toStdString(), profiles::ProfileToJson(*profile));
-    if (failure != files::WriteFailure::kNone) {
-      const std::string_view reason = files::Reason(failure);
-      Tell(QStringLiteral("保存失败！") +
-           QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size())));
-    }
+    WriteFile(path, profiles::ProfileToJson(*profile));
   });
   return page;
 }
