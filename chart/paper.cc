@@ -77,8 +77,14 @@ void DrawSwitchOrWhy(QPainter& painter, const profiles::Profile& profile,
   SwitchDrawing(profile, device.pattern, area).Paint(painter, PaperColours());
 }
 
+// Asks the caller whether to go on, once a page.
+bool GoOn(const Progress& progress, int drawn, int devices) {
+  return !progress || progress(std::min(drawn, devices), devices);
+}
+
 int DrawChart(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan& plan,
-              const profiles::ComputedPlan& computed, const PaperSettings& settings) {
+              const profiles::ComputedPlan& computed, const PaperSettings& settings,
+              const Progress& progress) {
   const Ruler mm(device);
   const QSizeF page = device.pageLayout().paintRect(QPageLayout::Millimeter).size();
   constexpr double kHeader = 14, kFooter = 8, kRow = 30;
@@ -87,6 +93,7 @@ int DrawChart(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan
   const int pages = std::max(1, (devices + per_page - 1) / per_page);
   painter.setPen(QPen(Qt::black, mm(0.2)));
   for (int p = 0; p < pages; ++p) {
+    if (p > 0 && !GoOn(progress, p * per_page, devices)) return 0;
     if (p > 0) device.newPage();
     painter.setFont(Font(14));
     painter.drawText(mm.Rect(0, 0, page.width() * 0.7, 9), Qt::AlignLeft | Qt::AlignVCenter,
@@ -125,7 +132,7 @@ int DrawChart(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan
       painter.drawLine(QPointF(0, mm(top + kRow)), QPointF(mm(page.width()), mm(top + kRow)));
     }
   }
-  return pages;
+  return GoOn(progress, devices, devices) ? pages : 0;
 }
 
 struct LabelSheet {
@@ -136,14 +143,18 @@ constexpr LabelSheet kA4Labels{3, 7, 7.2, 15.15, 63.5, 38.1, 2.5};
 constexpr LabelSheet kLetterLabels{3, 10, 4.8, 12.7, 66.7, 25.4, 3.2};
 
 int DrawLabels(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan& plan,
-               const profiles::ComputedPlan& computed, const PaperSettings& settings) {
+               const profiles::ComputedPlan& computed, const PaperSettings& settings,
+               const Progress& progress) {
   const Ruler mm(device);
   const LabelSheet& sheet = settings.size == PaperSize::kA4 ? kA4Labels : kLetterLabels;
   const int per_page = sheet.columns * sheet.rows;
   const int devices = static_cast<int>(computed.devices.size());
   const int pages = std::max(1, (devices + per_page - 1) / per_page);
   for (int index = 0; index < devices; ++index) {
-    if (index > 0 && index % per_page == 0) device.newPage();
+    if (index > 0 && index % per_page == 0) {
+      if (!GoOn(progress, index, devices)) return 0;
+      device.newPage();
+    }
     const int at = index % per_page;
     const double left = sheet.left + (at % sheet.columns) * (sheet.width + sheet.gap);
     const double top = sheet.top + (at / sheet.columns) * sheet.height;
@@ -164,7 +175,7 @@ int DrawLabels(QPagedPaintDevice& device, QPainter& painter, const profiles::Pla
     DrawSwitchOrWhy(painter, profile, d,
                     mm.Rect(left + pad, switch_top, inner, top + sheet.height - pad - switch_top));
   }
-  return pages;
+  return GoOn(progress, devices, devices) ? pages : 0;
 }
 
 }  // namespace
@@ -178,7 +189,8 @@ QString PrintDate() {
 }
 
 int DrawPlan(QPagedPaintDevice& device, const profiles::Plan& plan,
-             const profiles::ComputedPlan& computed, const PaperSettings& settings) {
+             const profiles::ComputedPlan& computed, const PaperSettings& settings,
+             const Progress& progress) {
   const QPageSize size(settings.size == PaperSize::kA4 ? QPageSize::A4 : QPageSize::Letter);
   if (settings.layout == PaperLayout::kChart) {
     device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(15, 12, 15, 12),
@@ -193,12 +205,12 @@ int DrawPlan(QPagedPaintDevice& device, const profiles::Plan& plan,
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::black);
   return settings.layout == PaperLayout::kChart
-             ? DrawChart(device, painter, plan, computed, settings)
-             : DrawLabels(device, painter, plan, computed, settings);
+             ? DrawChart(device, painter, plan, computed, settings, progress)
+             : DrawLabels(device, painter, plan, computed, settings, progress);
 }
 
 QByteArray PlanPdf(const profiles::Plan& plan, const profiles::ComputedPlan& computed,
-                   const PaperSettings& settings) {
+                   const PaperSettings& settings, const Progress& progress) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -207,7 +219,7 @@ QByteArray PlanPdf(const profiles::Plan& plan, const profiles::ComputedPlan& com
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Quorbit"));
     writer.setTitle(Q(plan.name));
-    DrawPlan(writer, plan, computed, settings);
+    if (DrawPlan(writer, plan, computed, settings, progress) == 0) return {};
   }
   return bytes;
 }

@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QString>
+#include <functional>
 
 #include "profiles/plan.h"
 
@@ -36,12 +37,18 @@ QFont PaperFont(double points);
 // builds get the same pages, else today's.
 QString PrintDate();
 
-// Sets the device's page and draws every page; the number of pages drawn.
-int DrawPlan(QPagedPaintDevice& device, const profiles::Plan& plan,
-             const profiles::ComputedPlan& computed, const PaperSettings& settings);
+// Told after each page with the devices drawn so far and all of them; false stops the drawing
+// there. A page is quick, so a caller can keep a progress bar and its event loop going from it.
+using Progress = std::function<bool(int drawn, int devices)>;
 
-// The plan as the bytes of a PDF file, its CJK text embedded.
+// Sets the device's page and draws every page; the number of pages drawn, 0 when the device
+// could not be painted on or `progress` stopped the drawing.
+int DrawPlan(QPagedPaintDevice& device, const profiles::Plan& plan,
+             const profiles::ComputedPlan& computed, const PaperSettings& settings,
+             const Progress& progress = {});
+
+// The plan as the bytes of a PDF file, its CJK text embedded; empty when `progress` stopped it.
 QByteArray PlanPdf(const profiles::Plan& plan, const profiles::ComputedPlan& computed,
-                   const PaperSettings& settings);
+                   const PaperSettings& settings, const Progress& progress = {});
 
 }  // namespace quorbit::chart

@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "chart/switch_drawing.h"
 #include "tests/dimmer_profile.h"
@@ -118,6 +120,34 @@ TEST_F(PaperTest, LabelsKeepToTheSheetsGrid) {
       }
     }
     EXPECT_TRUE(found) << "label " << i + 1 << " (" << address.toStdString() << ")";
+  }
+}
+
+// Long paper tells how far it has come after each page, and stops where it is told to: no
+// PDF then, and no page past the one that said stop.
+TEST_F(PaperTest, ProgressCountsEveryDeviceAndCanStop) {
+  const Plan plan = Stage(60);
+  const auto computed = profiles::ComputePlan(plan);
+  const int devices = static_cast<int>(computed.devices.size());
+  ASSERT_GT(devices, 2 * 21);  // three sheets of labels at least
+  for (const PaperLayout layout : {PaperLayout::kChart, PaperLayout::kLabels}) {
+    SCOPED_TRACE(layout == PaperLayout::kChart ? "chart" : "labels");
+    std::vector<int> told;
+    const QByteArray whole =
+        PlanPdf(plan, computed, {layout, PaperSize::kA4, {}}, [&](int drawn, int all) {
+          EXPECT_EQ(all, devices);
+          told.push_back(drawn);
+          return true;
+        });
+    EXPECT_TRUE(whole.startsWith("%PDF-"));
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), devices);
+    int calls = 0;
+    const QByteArray stopped = PlanPdf(plan, computed, {layout, PaperSize::kA4, {}},
+                                       [&](int, int) { return ++calls < 2; });
+    EXPECT_TRUE(stopped.isEmpty());
+    EXPECT_EQ(calls, 2);
   }
 }
 
