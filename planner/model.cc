@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "planner/model.h"
 
-#include <QFile>
 #include <utility>
 
+#include "files/reader.h"
 #include "files/writer.h"
 #include "profiles/plan_file.h"
 
@@ -73,15 +73,16 @@ void PlanModel::SetModified(bool modified) {
 }
 
 QString PlanModel::Open(const QString& path) {
-  // Read through Qt, which opens any name on every system; the core parses.
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return QStringLiteral("%1：打不开这个文件（%2）").arg(path, file.errorString());
+  // Bounded and without waiting: a pipe, a device or a huge file typed into the dialog must not
+  // hold the window.
+  const std::string name = path.toStdString();
+  const files::ReadResult read = files::ReadUserFile(name);
+  if (read.failure != files::ReadFailure::kNone) {
+    const std::string_view reason = files::Reason(read.failure);
+    return path + QStringLiteral("：") +
+           QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
   }
-  const QByteArray bytes = file.readAll();
-  profiles::LoadedPlan loaded = profiles::ParsePlan(
-      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-      path.toStdString());
+  profiles::LoadedPlan loaded = profiles::ParsePlan(read.bytes, name);
   if (!loaded.plan) return QString::fromStdString(loaded.error);
   plan_ = std::move(*loaded.plan);
   path_ = path;
