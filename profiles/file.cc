@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/file.h"
 
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "files/reader.h"
 #include "profiles/json_reading.h"
 
 namespace quorbit::profiles {
@@ -107,22 +107,135 @@ std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::si
   return {line, column};
 }
 
+namespace {
+
+// The byte (from 1) of the first bracket that opens a level past kDeepestNesting, or nothing.
+// Brackets inside strings do not count; text that is not JSON at all is the parser's to refuse.
+std::optional<std::size_t> TooDeep(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kDeepestNesting) return i + 1;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+
+// Builds the document as the library's own reader does, and on the way refuses a key given
+// twice in one object and turns the library's errors (English, with a position of their own)
+// into ours.
+class Reader {
+ public:
+  explicit Reader(Json& result) : dom_(result, true) {}
+
+  bool null() { return Element() && dom_.null(); }
+  bool boolean(bool value) { return Element() && dom_.boolean(value); }
+  bool number_integer(Json::number_integer_t value) {
+    return Element() && dom_.number_integer(value);
+  }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    return Element() && dom_.number_unsigned(value);
+  }
+  bool number_float(Json::number_float_t value, const Json::string_t& text) {
+    return Element() && dom_.number_float(value, text);
+  }
+  bool string(Json::string_t& value) { return Element() && dom_.string(value); }
+  bool binary(Json::binary_t& value) { return Element() && dom_.binary(value); }
+  bool start_object(std::size_t size) {
+    Element();
+    levels_.push_back({true, {}, 0, {}});
+    return dom_.start_object(size);
+  }
+  bool key(Json::string_t& name) {
+    Level& level = levels_.back();
+    if (!level.keys.insert(name).second) throw Refusal{Path(name), "这个键出现了两次"};
+    level.key = name;
+    return dom_.key(name);
+  }
+  bool end_object() {
+    levels_.pop_back();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t size) {
+    Element();
+    levels_.push_back({false, {}, 0, {}});
+    return dom_.start_array(size);
+  }
+  bool end_array() {
+    levels_.pop_back();
+    return dom_.end_array();
+  }
+  bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& error) {
+    // 406: a number past what a double holds (1e400).
+    throw SyntaxError{byte, error.id == 406 ? "数字超出能表示的范围" : "不是合法的 JSON"};
+  }
+
+ private:
+  struct Level {
+    bool object = false;
+    std::string key;       // an object's current key
+    std::size_t next = 0;  // an array's next index
+    std::set<std::string> keys;
+  };
+
+  // A value starts: in an array, the next element.
+  bool Element() {
+    if (!levels_.empty() && !levels_.back().object) ++levels_.back().next;
+    return true;
+  }
+
+  // The path of `name` in the innermost object, as refusals name keys.
+  std::string Path(const std::string& name) const {
+    std::string path;
+    for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
+      const Level& level = levels_[i];
+      if (level.object) {
+        path += (path.empty() ? "" : ".") + level.key;
+      } else {
+        path += "[" + std::to_string(level.next - 1) + "]";
+      }
+    }
+    return path + (path.empty() ? "" : ".") + name;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::vector<Level> levels_;
+};
+
+}  // namespace
+
+Json Parse(std::string_view text) {
+  if (const auto byte = TooDeep(text)) {
+    throw SyntaxError{*byte, "嵌套超过 " + std::to_string(kDeepestNesting) + " 层"};
+  }
+  Json result;
+  Reader reader(result);
+  Json::sax_parse(text.begin(), text.end(), &reader);
+  return result;
+}
+
 std::optional<std::string> FileBytes(const std::string& path, std::string& error) {
-  // The path is UTF-8: as a path of char8_t it opens as such on Windows too, where a plain
-  // string would be taken in the system's code page.
-  std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                   std::ios::binary);
-  if (!in) {
-    error = path + "：打不开这个文件";
+  files::ReadResult read = files::ReadUserFile(path);
+  if (read.failure != files::ReadFailure::kNone) {
+    error = path + "：" + std::string(files::Reason(read.failure));
     return std::nullopt;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    error = path + "：读取时出错";
-    return std::nullopt;
-  }
-  return std::move(bytes).str();
+  return std::move(read.bytes);
 }
 
 Json ProfileJson(const Profile& profile) {
@@ -162,9 +275,54 @@ std::string Range(std::int64_t from, std::int64_t to) {
   return std::to_string(from) + "–" + std::to_string(to);
 }
 
+// Why a name or label cannot be, after `key` ("name：名称…"); empty ones only where allowed.
+std::optional<std::string> NameProblem(const std::string& key, std::string_view what,
+                                       std::string_view text, bool may_be_empty = false) {
+  if (text.empty() && !may_be_empty) return key + "：" + std::string(what) + "不能为空";
+  if (const auto why = WhyNotName(text)) return key + "：" + std::string(what) + *why;
+  return std::nullopt;
+}
+
+// What is wrong with the profile's texts: names, labels and reasons, each shown in a row of its
+// own; a field's names and its labels each say one thing.
+std::optional<std::string> TextProblem(const Profile& profile) {
+  if (auto problem = NameProblem("name", "名称", profile.name)) return problem;
+  std::set<std::string_view> field_names;
+  for (const Field& field : profile.fields) {
+    if (auto problem = NameProblem("fields", "设置项的名称", field.name)) return problem;
+    if (!field_names.insert(field.name).second) {
+      return "fields：有两个设置项都叫" + Quoted(field.name);
+    }
+    const std::string key = "fields " + Quoted(field.name);
+    for (std::size_t i = 0; i < field.values.size(); ++i) {
+      const auto& [label, value] = field.values[i];
+      if (auto problem = NameProblem(key, "标签", label)) return problem;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (field.values[j].second == value) {
+          return key + "：标签" + Quoted(field.values[j].first) + "和" + Quoted(label) +
+                 "是同一个值 " + std::to_string(value);
+        }
+      }
+    }
+  }
+  for (const Reserved& range : profile.reserved) {
+    if (auto problem = NameProblem("reserved", "原因", range.why, true)) return problem;
+  }
+  for (const Fixed& fixed : profile.fixed) {
+    if (auto problem = NameProblem("fixed", "原因", fixed.why, true)) return problem;
+  }
+  if (auto problem = NameProblem("labels", "ON 的标签", profile.on_label)) return problem;
+  if (auto problem = NameProblem("labels", "OFF 的标签", profile.off_label)) return problem;
+  if (profile.on_label == profile.off_label) {
+    return "labels：ON 和 OFF 的标签都是" + Quoted(profile.on_label) + "，分不出来";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> Problem(const Profile& profile) {
+  if (auto problem = TextProblem(profile)) return problem;
   const int n = profile.switches;
   if (n < 1 || n > kMostSwitches) return "switches：开关数应在 1–16 之间";
   if (profile.address_bits.empty()) return "address_bits：至少要有一个地址开关";

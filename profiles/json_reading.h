@@ -104,6 +104,7 @@ class Object {
       if (std::abs(number) < 9.0e15 && number == std::trunc(number)) {
         return static_cast<std::int64_t>(number);
       }
+      if (number == std::trunc(number)) throw Refusal{where, "整数太大"};
     }
     throw Refusal{where, "应是整数"};
   }
@@ -122,6 +123,20 @@ Json ProfileJson(const Profile& profile);
 // Line and column (from 1) of a byte position (from 1) in the text.
 std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::size_t byte);
 
+// Nothing these files hold is nested this deep; deeper text is refused before it is parsed, so
+// that no input can exhaust the stack of a reader or of whatever walks the result.
+inline constexpr int kDeepestNesting = 64;
+
+// Text that is not JSON, or nested too deep: where (a byte position from 1) and what.
+struct SyntaxError {
+  std::size_t byte = 0;
+  std::string what;
+};
+
+// The JSON of `text`. Throws SyntaxError, and Refusal for a key given twice in one object (the
+// later one would silently win), naming the key's path.
+Json Parse(std::string_view text);
+
 // Parses `json` and reads it with `read` (Json -> T); a syntax error or a refusal becomes
 // `error`, which names `file` and the line and column or the key.
 template <typename T, typename Read>
@@ -129,16 +144,17 @@ std::optional<T> ReadJson(std::string_view json, std::string_view file, Read rea
                           std::string& error) {
   const std::string name(file);
   try {
-    return read(Json::parse(json.begin(), json.end()));
-  } catch (const Json::parse_error& parse_error) {
-    const auto [line, column] = LineAndColumn(json, parse_error.byte);
-    error = name + "：第 " + std::to_string(line) + " 行第 " + std::to_string(column) +
-            " 列：不是合法的 JSON";
+    return read(Parse(json));
+  } catch (const SyntaxError& syntax) {
+    const auto [line, column] = LineAndColumn(json, syntax.byte);
+    error = name + "：第 " + std::to_string(line) + " 行第 " + std::to_string(column) + " 列：" +
+            syntax.what;
   } catch (const Refusal& refusal) {
     error = refusal.where.empty() ? name + "：" + refusal.what
                                   : name + "：键 " + Quoted(refusal.where) + "：" + refusal.what;
-  } catch (const Json::exception& json_error) {
-    error = name + "：" + json_error.what();
+  } catch (const Json::exception&) {
+    // Not expected past the parse; a reader's slip must still not show the library's English.
+    error = name + "：不是合法的 JSON";
   }
   return std::nullopt;
 }

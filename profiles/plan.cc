@@ -143,12 +143,18 @@ std::optional<std::string> SettingValues(const Group& group, Values& values) {
 std::optional<std::string> Check(const Group& group, bool limit_count, bool limit_range) {
   // A profile the file reader would refuse could divide by a zero scale further on.
   if (const auto problem = Problem(group.profile)) return "方案有误：" + *problem;
-  if (limit_count && (group.count < 1 || group.count > kMostDevicesPerGroup)) {
-    return "设备台数应在 1–" + std::to_string(kMostDevicesPerGroup) + " 之间，而不是 " +
-           std::to_string(group.count);
-  }
+  if (const auto why = WhyNotName(group.name)) return "组名" + *why;
+  const GroupBounds& bounds = limit_count ? kPlannerBounds : kCommandLineBounds;
+  auto outside = [](std::string_view what, const Bounds& allowed, std::int64_t value) {
+    return std::string(what) + "应在 " + std::to_string(allowed.lowest) + "–" +
+           std::to_string(allowed.highest) + " 之间，而不是 " + std::to_string(value);
+  };
+  if (!bounds.count.Holds(group.count)) return outside("设备台数", bounds.count, group.count);
   if (group.footprint < 1) {
     return "每台地址数应至少为 1，而不是 " + std::to_string(group.footprint);
+  }
+  if (!bounds.footprint.Holds(group.footprint)) {
+    return outside("每台地址数", bounds.footprint, group.footprint);
   }
   if (group.round < 0) {
     return "对齐步长应为 0（不对齐）或正数，而不是 " + std::to_string(group.round);
@@ -164,6 +170,11 @@ std::optional<std::string> Check(const Group& group, bool limit_count, bool limi
   }
   if (limit_range && group.start && *group.start > highest) {
     return "首地址 " + std::to_string(*group.start) + " 超出最大地址 " + std::to_string(highest);
+  }
+  // Past the profile's range, the bounds; within them no sum below leaves 64 bits.
+  if (group.round > bounds.round.highest) return outside("对齐步长", bounds.round, group.round);
+  if (group.start && !bounds.start.Holds(*group.start)) {
+    return outside("首地址", bounds.start, *group.start);
   }
   Values values;
   return SettingValues(group, values);
@@ -230,33 +241,65 @@ std::optional<std::string> PlaceNextFree(const Group& group, const Ranges& taken
   return std::nullopt;
 }
 
-// For each device, one other it shares an address with, if any: sorted by first address, a
-// device meets an earlier one exactly when it starts before the largest last address so far,
-// and the device holding that last address is one it meets.
-std::vector<std::optional<std::size_t>> OverlapPartners(const std::vector<Device>& devices) {
-  std::vector<std::size_t> order(devices.size());
+// The devices one device shares an address with: how many, and the first few of them.
+struct Overlap {
+  std::size_t count = 0;
+  std::vector<std::size_t> first_few;  // the one reaching furthest from below, then by address
+};
+constexpr std::size_t kOverlapsNamed = 3;
+
+// Sorted by first address, the devices a device meets are those starting within it, and those
+// starting below it that reach it; their number is (the devices starting by its last address) -
+// (those ending below its first) - itself, so each device costs two binary searches.
+std::vector<Overlap> Overlaps(const std::vector<Device>& devices) {
+  const std::size_t n = devices.size();
+  std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return devices[a].first < devices[b].first;
   });
-  std::vector<std::optional<std::size_t>> partners(devices.size());
-  std::optional<std::size_t> reaching;  // the device with the largest last address so far
-  for (const std::size_t index : order) {
-    const Device& device = devices[index];
-    if (reaching && device.first <= devices[*reaching].last) {
-      partners[index] = *reaching;
-      if (!partners[*reaching]) partners[*reaching] = index;
-    }
-    if (!reaching || device.last > devices[*reaching].last) reaching = index;
+  std::vector<std::int64_t> firsts(n);
+  std::vector<std::int64_t> lasts(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    firsts[i] = devices[order[i]].first;
+    lasts[i] = devices[i].last;
   }
-  return partners;
+  std::sort(lasts.begin(), lasts.end());
+  // reaching[k]: of the first k in address order, the one whose last address is largest.
+  std::vector<std::size_t> reaching(n + 1, n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t best = reaching[k];
+    reaching[k + 1] = best == n || devices[order[k]].last > devices[best].last ? order[k] : best;
+  }
+  std::vector<Overlap> overlaps(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Device& device = devices[i];
+    const auto starting_by_last = static_cast<std::size_t>(
+        std::upper_bound(firsts.begin(), firsts.end(), device.last) - firsts.begin());
+    const auto ending_below = static_cast<std::size_t>(
+        std::lower_bound(lasts.begin(), lasts.end(), device.first) - lasts.begin());
+    Overlap& overlap = overlaps[i];
+    overlap.count = starting_by_last - ending_below - 1;
+    if (overlap.count == 0) continue;
+    const auto below = static_cast<std::size_t>(
+        std::lower_bound(firsts.begin(), firsts.end(), device.first) - firsts.begin());
+    if (const std::size_t from_below = reaching[below];
+        from_below != n && devices[from_below].last >= device.first) {
+      overlap.first_few.push_back(from_below);
+    }
+    for (std::size_t k = below; k < starting_by_last && overlap.first_few.size() < kOverlapsNamed;
+         ++k) {
+      if (order[k] != i) overlap.first_few.push_back(order[k]);
+    }
+  }
+  return overlaps;
 }
 
 // Patterns and warnings, in the order quorbit-cli plan has always printed them, overlaps last.
 void Mark(const Plan& plan, std::vector<Device>& devices) {
   std::vector<Values> values(plan.groups.size());
   for (std::size_t g = 0; g < plan.groups.size(); ++g) SettingValues(plan.groups[g], values[g]);
-  const auto partners = OverlapPartners(devices);
+  const auto overlaps = Overlaps(devices);
   for (std::size_t i = 0; i < devices.size(); ++i) {
     Device& device = devices[i];
     const Profile& profile = plan.groups[device.group].profile;
@@ -280,11 +323,17 @@ void Mark(const Plan& plan, std::vector<Device>& devices) {
         break;
       }
     }
-    if (partners[i]) {
-      const Device& other = devices[*partners[i]];
+    if (const Overlap& overlap = overlaps[i]; overlap.count > 0) {
       device.overlaps = true;
-      device.warnings.push_back("与" + Quoted(plan.groups[other.group].name) + "第 " +
-                                std::to_string(other.number) + " 台重叠");
+      std::string with;
+      for (const std::size_t other : overlap.first_few) {
+        with += (with.empty() ? "" : "、") + Quoted(plan.groups[devices[other].group].name) +
+                "第 " + std::to_string(devices[other].number) + " 台";
+      }
+      if (overlap.count > overlap.first_few.size()) {
+        with += "等 " + std::to_string(overlap.count) + " 台";
+      }
+      device.warnings.push_back("与" + with + "重叠");
     }
   }
 }

@@ -16,6 +16,25 @@ namespace quorbit::profiles {
 
 inline constexpr std::int64_t kMostDevicesPerGroup = 1024;
 
+// The numbers a group may hold, from lowest to highest.
+struct Bounds {
+  std::int64_t lowest = 0;
+  std::int64_t highest = 0;
+  bool Holds(std::int64_t value) const { return value >= lowest && value <= highest; }
+};
+struct GroupBounds {
+  Bounds count, footprint, start, round;  // a round step of 0: none
+};
+// Far past any bus, and near enough that no sum of these leaves 64 bits.
+inline constexpr std::int64_t kFarthest = std::int64_t{1} << 40;
+// The planner and plan files; the planner also holds a group to its profile's range.
+inline constexpr GroupBounds kPlannerBounds{
+    {1, kMostDevicesPerGroup}, {1, kFarthest}, {-kFarthest, kFarthest}, {0, kFarthest}};
+// quorbit-cli plan's options: more devices, and starts and footprints outside the profile's range
+// placed and marked with warnings; leaving --round out is no step.
+inline constexpr GroupBounds kCommandLineBounds{
+    {1, 4096}, {1, kFarthest}, {-kFarthest, kFarthest}, {1, kFarthest}};
+
 struct Group {
   std::string name;
   Profile profile;
@@ -34,11 +53,11 @@ struct Plan {
   friend bool operator==(const Plan&, const Plan&) = default;
 };
 
-// What is wrong with a group on its own (a count outside 1..1024, a footprint below 1 or
-// larger than the profile's whole range, a start the profile cannot reach, a round step below
-// 0, a setting the profile has no field or value for or that is given twice, a profile that
-// has a Problem()), in Chinese; nothing when it can be placed. A setting's label may also be a
-// whole number the field's switches hold, as quorbit-cli's --field takes it.
+// What is wrong with a group on its own (a number outside kPlannerBounds, a footprint larger
+// than the profile's whole range, a start the profile cannot reach, a setting the profile has
+// no field or value for or that is given twice, a name WhyNotName refuses, a profile that has a
+// Problem()), in Chinese; nothing when it can be placed. A setting's label may also be a whole
+// number the field's switches hold, as quorbit-cli's --field takes it.
 std::optional<std::string> GroupProblem(const Group& group, bool limit_count = true);
 
 struct Device {
@@ -82,8 +101,8 @@ struct ComputedPlan {
 // devices whose first address cannot be set. A next-free device must end by the profile's
 // highest address; where none can, or where a device from a start would leave 64 bits, the
 // group's problem says from which device on. Never slower than n log n in the devices,
-// whatever the addresses, and never more than 1024 devices a group (a group past that is a
-// problem, not placed) unless limit_count is false.
+// whatever the addresses. Groups are held to kPlannerBounds, or with limit_count false to
+// kCommandLineBounds (a group outside is a problem, not placed).
 //
 // limit_range false leaves a start outside the profile's range and a footprint larger than it
 // no problem: such a group is placed and its devices marked, as quorbit-cli plan has always

@@ -2,6 +2,7 @@
 #include "profiles/plan_csv.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace quorbit::profiles {
@@ -19,6 +20,16 @@ void Quote(std::string& out, std::string_view text) {
     out += c;
   }
   out += '"';
+}
+
+// A text as a cell: one that a spreadsheet would take for a formula (=, +, -, @ first, or a tab
+// or carriage return that some read past) gets an apostrophe before it, as spreadsheets advise.
+// Numbers are written as numbers.
+std::string Text(std::string_view text) {
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+    return "'" + std::string(text);
+  }
+  return std::string(text);
 }
 
 void Row(std::string& out, const std::vector<std::string>& fields) {
@@ -45,19 +56,19 @@ std::string PlanToCsv(const Plan& plan, const ComputedPlan& computed) {
   std::string out = "\xEF\xBB\xBF";
   std::vector<std::string> header = {"组", "序号", "首地址", "末地址"};
   for (int i = 1; i <= switches; ++i) header.push_back("开关" + std::to_string(i));
-  header.insert(header.end(), settings.begin(), settings.end());
+  for (const std::string& name : settings) header.push_back(Text(name));
   header.push_back("提示");
   Row(out, header);
   for (const Device& device : computed.devices) {
     const Group& group = plan.groups[device.group];
     const Profile& profile = group.profile;
-    std::vector<std::string> row = {group.name, std::to_string(device.number),
+    std::vector<std::string> row = {Text(group.name), std::to_string(device.number),
                                     std::to_string(device.first), std::to_string(device.last)};
     for (int i = 0; i < switches; ++i) {
       const bool has = !device.pattern.empty() && i < profile.switches;
       row.push_back(!has                                                 ? std::string()
-                    : device.pattern[static_cast<std::size_t>(i)] == '1' ? profile.on_label
-                                                                         : profile.off_label);
+                    : device.pattern[static_cast<std::size_t>(i)] == '1' ? Text(profile.on_label)
+                                                                         : Text(profile.off_label));
     }
     const auto reading =
         device.pattern.empty() ? std::nullopt : ReadPattern(profile, device.pattern);
@@ -68,14 +79,14 @@ std::string PlanToCsv(const Plan& plan, const ComputedPlan& computed) {
           value = FieldLabel(profile.fields[f], reading->fields[f].second);
         }
       }
-      row.push_back(value);
+      row.push_back(Text(value));
     }
     std::string warnings;
     for (const std::string& warning : device.warnings) {
       if (!warnings.empty()) warnings += "；";
       warnings += warning;
     }
-    row.push_back(warnings);
+    row.push_back(Text(warnings));
     Row(out, row);
   }
   return out;

@@ -6,7 +6,10 @@
 //    "groups": [{"name": "…", "profile": {…a profile file's object…},
 //                "settings": {"波特率": "9600"}, "count": 4, "footprint": 24,
 //                "start": 1 or "next", "round": 0}]}
-// A file that is not one, is broken, or comes from a newer version is refused with a message
+// Only "format", "version" and each group's "profile" must be given; what is left out is read
+// as version 1 files always were: "name" "", "groups" none, "settings" none (each field 0),
+// "count" 1, "footprint" 1, "start" "next", "round" 0. A file that is not one, is broken (a key
+// given twice, nesting past 64 levels), or comes from a newer version is refused with a message
 // (Chinese, UTF-8) naming the file and the line and column or the key; nothing half-read.
 
 #include <optional>

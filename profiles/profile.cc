@@ -89,6 +89,26 @@ std::vector<BuiltIn> MakeBuiltIns() {
 
 }  // namespace
 
+std::size_t Characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
+
+std::optional<std::string> WhyNotName(std::string_view text) {
+  if (std::any_of(text.begin(), text.end(), [](char byte) {
+        const auto code = static_cast<unsigned char>(byte);
+        return code < 0x20 || code == 0x7F;
+      })) {
+    return "不能含制表符、换行等控制字符";
+  }
+  if (const std::size_t characters = Characters(text); characters > kLongestName) {
+    return "最多 " + std::to_string(kLongestName) + " 个字符，这里有 " +
+           std::to_string(characters) + " 个";
+  }
+  return std::nullopt;
+}
+
 std::int64_t LowestAddress(const Profile& profile) {
   if (profile.min) return *profile.min;
   return AddressOf(profile, 0).value_or(std::numeric_limits<std::int64_t>::min());
@@ -148,9 +168,10 @@ std::optional<Reading> ReadPattern(const Profile& profile, std::string_view patt
     if (why != nullptr) *why = std::move(reason);
     return std::nullopt;
   };
-  if (pattern.size() != static_cast<std::size_t>(profile.switches)) {
+  if (const std::size_t length = Characters(pattern);
+      length != static_cast<std::size_t>(profile.switches)) {
     return refuse("开关图样应有 " + std::to_string(profile.switches) + " 位，这里有 " +
-                  std::to_string(pattern.size()) + " 位");
+                  std::to_string(length) + " 位");
   }
   if (pattern.find_first_not_of("01") != std::string_view::npos) {
     return refuse("开关图样只能由 0（断开）和 1（接通）组成");

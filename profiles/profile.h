@@ -60,6 +60,16 @@ struct Profile {
   friend bool operator==(const Profile&, const Profile&) = default;
 };
 
+// Names and labels are shown in one line of a table, a label, a tab-separated row.
+inline constexpr std::size_t kLongestName = 200;
+
+// The characters of a UTF-8 text (its bytes that begin one).
+std::size_t Characters(std::string_view text);
+
+// Why a text cannot be a name or a label (a control character such as a tab or a line break,
+// which would break a row; more than kLongestName characters), in Chinese; nothing when it can.
+std::optional<std::string> WhyNotName(std::string_view text);
+
 // The lowest and highest address the device accepts.
 std::int64_t LowestAddress(const Profile& profile);
 std::int64_t HighestAddress(const Profile& profile);

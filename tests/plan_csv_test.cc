@@ -40,5 +40,27 @@ TEST(PlanCsvTest, ADeviceWhoseSwitchCannotBeSetLeavesItsColumnsEmpty) {
   EXPECT_NE(csv.find("\r\n调光,1,6,6,,,,,,,,,,,,首地址不能设置："), std::string::npos) << csv;
 }
 
+// A cell a spreadsheet would run as a formula is written as text, with an apostrophe before it;
+// numbers, negative ones too, stay numbers.
+TEST(PlanCsvTest, TextThatLooksLikeAFormulaIsNotRun) {
+  Profile labelled = *FindBuiltIn("standard");
+  labelled.on_label = "+开";
+  labelled.off_label = "@关";
+  Plan plan;
+  plan.name = "x";
+  plan.groups = {
+      {"=HYPERLINK(\"http://x\")", labelled, {}, 1, 1, 1, 0},
+      {"-1", labelled, {}, 1, 1, 2, 0},
+  };
+  const std::string csv = PlanToCsv(plan, ComputePlan(plan, false, false));
+  EXPECT_NE(csv.find("\r\n\"'=HYPERLINK(\"\"http://x\"\")\",1,1,1,'+开,'@关,"), std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\r\n'-1,1,2,2,'@关,'+开,"), std::string::npos) << csv;
+  Plan below;
+  below.groups = {{"A", labelled, {}, 1, 1, -5, 0}};
+  EXPECT_NE(PlanToCsv(below, ComputePlan(below, false, false)).find("\r\nA,1,-5,-5,,"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace quorbit::profiles

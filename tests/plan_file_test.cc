@@ -161,7 +161,7 @@ TEST(PlanFileTest, BadFilesAreRefusedSayingWhereAndWhy) {
     EXPECT_FALSE(loaded.plan);
     EXPECT_EQ(loaded.error, row.error);
   }
-  EXPECT_EQ(LoadPlanFile("/nonexistent/p.json").error, "/nonexistent/p.json：打不开这个文件");
+  EXPECT_EQ(LoadPlanFile("/nonexistent/p.json").error, "/nonexistent/p.json：没有这个文件");
 }
 
 }  // namespace

@@ -236,8 +236,8 @@ TEST(PlanTest, EveryOverlapIsFoundAndNamesADeviceItShares) {
     }
   }
 
-  // Eight groups of 1024 one-address devices from 1: each device shares its address with seven,
-  // and the one it names is one of them.
+  // Eight groups of 1024 one-address devices from 1: each device shares its address with seven;
+  // the warning counts them and names three, never the device itself.
   Plan crowded;
   for (int g = 0; g < 8; ++g)
     crowded.groups.push_back(At("组" + std::to_string(g), Dmx(), 1024, 1, 1));
@@ -246,9 +246,13 @@ TEST(PlanTest, EveryOverlapIsFoundAndNamesADeviceItShares) {
   for (const Device& device : computed.devices) {
     ASSERT_TRUE(device.overlaps) << device.group << " " << device.number;
     const std::string& named = device.warnings.back();
-    const std::string tail = "”第 " + std::to_string(device.first) + " 台重叠";
-    ASSERT_TRUE(named.ends_with(tail)) << named;
-    ASSERT_NE(named, "与“组" + std::to_string(device.group) + tail) << "names itself";
+    const std::string same = "”第 " + std::to_string(device.first) + " 台";
+    ASSERT_TRUE(named.ends_with(same + "等 7 台重叠")) << named;
+    ASSERT_EQ(named.find("“组" + std::to_string(device.group) + same), std::string::npos) << named;
+    std::size_t names = 0;
+    for (std::size_t at = named.find(same); at != std::string::npos; at = named.find(same, at + 1))
+      ++names;
+    ASSERT_EQ(names, 3u) << named;
   }
   EXPECT_EQ(computed.next_free, std::nullopt);
 }
@@ -291,6 +295,15 @@ TEST(PlanTest, AGroupThatCannotBePlacedSaysWhy) {
        {At("A", Dmx(), 1, 1, kMost)},
        "首地址 9223372036854775807 超出最大地址 511",
        0},
+      // A tab or a line break would break a row of quorbit-cli's tab-separated output.
+      {"a tab in the group's name",
+       {At("A\tB", Dmx(), 1, 1, 1)},
+       "组名不能含制表符、换行等控制字符",
+       0},
+      {"a name past 200 characters",
+       {At(std::string(201, 'A'), Dmx(), 1, 1, 1)},
+       "组名最多 200 个字符，这里有 201 个",
+       0},
       {"a negative round step",
        {At("A", Dmx(), 2, 1, 1, -10)},
        "对齐步长应为 0（不对齐）或正数，而不是 -10",
@@ -316,13 +329,13 @@ TEST(PlanTest, AGroupThatCannotBePlacedSaysWhy) {
        "从第 1 台起找不到空闲地址（到最大地址 1021 为止）",
        0},
       {"a huge round step: one device, then none",
-       {Next("A", Dmx(), 2, 1, kMost)},
+       {Next("A", Dmx(), 2, 1, kFarthest)},
        "从第 2 台起找不到空闲地址（到最大地址 511 为止）",
        1},
-      {"a huge round step from a start",
-       {At("A", Dmx(), 3, 1, 1, kMost)},
-       "第 2 台的地址超出可表示的范围",
-       1},
+      {"a round step past the bounds",
+       {At("A", Dmx(), 3, 1, 1, kFarthest + 1)},
+       "对齐步长应在 0–1099511627776 之间，而不是 1099511627777",
+       0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -340,38 +353,45 @@ TEST(PlanTest, AGroupThatCannotBePlacedSaysWhy) {
       EXPECT_EQ(GroupProblem(row.groups.back()), row.problem);
     }
   }
-  EXPECT_EQ(GroupProblem(At("A", Dmx(), 100000, 1, 1), /*limit_count=*/false), std::nullopt);
+  EXPECT_EQ(GroupProblem(At("A", Dmx(), 4096, 1, 1), /*limit_count=*/false), std::nullopt);
+  EXPECT_EQ(GroupProblem(At("A", Dmx(), 4096, 1, 1)), "设备台数应在 1–1024 之间，而不是 4096");
   EXPECT_EQ(GroupProblem(At("A", Dmx(), 1024, 1, 1)), std::nullopt);
 }
 
-TEST(PlanTest, AddressesAtTheEndsOf64BitsAreNoUndefinedBehaviour) {
-  // Without the range limits (quorbit-cli's own plan): devices far outside any profile.
+TEST(PlanTest, NumbersAtTheEndsOf64BitsAreRefusedAndTheBoundsAreSafe) {
+  // Without the range limits (quorbit-cli's own plan): numbers past the command line's bounds
+  // are refused before any sum is made of them.
   const struct {
     const char* name;
     Group group;
-    const char* layout;
-    std::optional<std::string> problem;
-  } rows[] = {
+    const char* problem;
+  } refused[] = {
       {"from the lowest address there is", At("A", Dmx(), 2, 1, kLeast),
-       "A1 -9223372036854775808–-9223372036854775808, A2 -9223372036854775807–-9223372036854775807",
-       std::nullopt},
-      {"a footprint past the highest", At("A", Dmx(), 2, 10, kMost - 5), "",
-       "第 1 台的地址超出可表示的范围"},
-      {"a footprint of a whole half", At("A", Dmx(), 2, kMost, 0), "A1 0–9223372036854775806",
-       "第 2 台的地址超出可表示的范围"},
-      {"a round step of a whole half from below", At("A", Dmx(), 4, 1, kLeast, kMost),
-       "A1 -9223372036854775808–-9223372036854775808, A2 -1–-1, "
-       "A3 9223372036854775806–9223372036854775806",
-       "第 4 台的地址超出可表示的范围"},
+       "首地址应在 -1099511627776–1099511627776 之间，而不是 -9223372036854775808"},
+      {"a footprint of a whole half", At("A", Dmx(), 2, kMost, 0),
+       "每台地址数应在 1–1099511627776 之间，而不是 9223372036854775807"},
+      {"a round step of a whole half", At("A", Dmx(), 4, 1, 0, kMost),
+       "对齐步长应在 1–1099511627776 之间，而不是 9223372036854775807"},
+      {"more devices than the command line takes", At("A", Dmx(), 4097, 1, 0),
+       "设备台数应在 1–4096 之间，而不是 4097"},
   };
-  for (const auto& row : rows) {
+  for (const auto& row : refused) {
     SCOPED_TRACE(row.name);
     const Plan plan = Of({row.group});
     const ComputedPlan computed = ComputePlan(plan, false, /*limit_range=*/false);
-    EXPECT_EQ(Layout(plan, computed), row.layout);
+    EXPECT_TRUE(computed.devices.empty());
     EXPECT_EQ(computed.groups.front().problem, row.problem);
-    for (const Device& device : computed.devices) EXPECT_TRUE(device.unsettable);
   }
+  // Everything at its bound at once is placed, each device where the sums say.
+  const GroupBounds& most = kCommandLineBounds;
+  const Plan edge = Of({At("A", Dmx(), most.count.highest, most.footprint.highest,
+                           most.start.lowest, most.round.highest)});
+  const ComputedPlan computed = ComputePlan(edge, false, /*limit_range=*/false);
+  EXPECT_EQ(computed.groups.front().problem, std::nullopt);
+  ASSERT_EQ(computed.devices.size(), 4096u);
+  EXPECT_EQ(computed.devices.back().first, -kFarthest + 4095 * kFarthest);
+  EXPECT_EQ(computed.devices.back().last, -kFarthest + 4096 * kFarthest - 1);
+  for (const Device& device : computed.devices) EXPECT_TRUE(device.past_max || device.unsettable);
 }
 
 }  // namespace

@@ -97,6 +97,35 @@ TEST(ProfileFileTest, BadFilesAreRefusedSayingWhereAndWhy) {
       {"OFF or ON adds, nothing else",
        R"({"name": "x", "switches": 8, "address_bits": [1], "on_means": 2})",
        "p.json：键 “on_means”：应是 1（ON 加权）或 0（OFF 加权）"},
+      // A key given twice: the later one would silently win.
+      {"a key given twice", R"({"name": "x", "switches": 8, "address_bits": [1], "switches": 9})",
+       "p.json：键 “switches”：这个键出现了两次"},
+      {"a label given twice deeper down",
+       R"({"name": "x", "switches": 8, "address_bits": [1],
+           "fields": [{"name": "m", "bits": [2]}, {"name": "n", "bits": [3], "values": {"a": 0, "a": 1}}]})",
+       "p.json：键 “fields[1].values.a”：这个键出现了两次"},
+      // The library's own English never shows.
+      {"a number past a double", R"({"name": "x", "switches": 1e400, "address_bits": [1]})",
+       "p.json：第 1 行第 31 列：数字超出能表示的范围"},
+      {"a whole number too large", R"({"name": "x", "switches": 1e300, "address_bits": [1]})",
+       "p.json：键 “switches”：整数太大"},
+      {"a fraction", R"({"name": "x", "switches": 8.5, "address_bits": [1]})",
+       "p.json：键 “switches”：应是整数"},
+      {"an empty name", R"({"name": "", "switches": 8, "address_bits": [1]})",
+       "p.json：name：名称不能为空"},
+      {"a tab in the name", R"({"name": "a\tb", "switches": 8, "address_bits": [1]})",
+       "p.json：name：名称不能含制表符、换行等控制字符"},
+      {"two fields of one name",
+       R"({"name": "x", "switches": 8, "address_bits": [1],
+           "fields": [{"name": "m", "bits": [2]}, {"name": "m", "bits": [3]}]})",
+       "p.json：fields：有两个设置项都叫“m”"},
+      {"two labels of one value",
+       R"({"name": "x", "switches": 8, "address_bits": [1],
+           "fields": [{"name": "m", "bits": [2], "values": {"快": 1, "慢": 1}}]})",
+       "p.json：fields “m”：标签“快”和“慢”是同一个值 1"},
+      {"ON and OFF labelled alike",
+       R"({"name": "x", "switches": 8, "address_bits": [1], "labels": {"on": "开", "off": "开"}})",
+       "p.json：labels：ON 和 OFF 的标签都是“开”，分不出来"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -104,7 +133,38 @@ TEST(ProfileFileTest, BadFilesAreRefusedSayingWhereAndWhy) {
     EXPECT_FALSE(loaded.profile);
     EXPECT_EQ(loaded.error, row.error);
   }
-  EXPECT_EQ(LoadProfileFile("/nonexistent/p.json").error, "/nonexistent/p.json：打不开这个文件");
+  EXPECT_EQ(LoadProfileFile("/nonexistent/p.json").error, "/nonexistent/p.json：没有这个文件");
+  EXPECT_EQ(LoadProfileFile("/").error, "/：这是一个文件夹，不是文件");
+#if !defined(_WIN32)
+  // A device that never ends is not read at all.
+  EXPECT_EQ(LoadProfileFile("/dev/zero").error, "/dev/zero：这是一个设备，不是文件");
+#endif
+
+  // A field without labels stays valid; a name of 200 characters is the longest.
+  const std::string longest(kLongestName, 'n');
+  const Loaded plain = ParseProfile(R"({"name": ")" + longest + R"(", "switches": 8,
+      "address_bits": [1], "fields": [{"name": "m", "bits": [2]}]})",
+                                    "p.json");
+  EXPECT_TRUE(plain.profile) << plain.error;
+  EXPECT_EQ(ParseProfile(R"({"name": ")" + longest + R"(x", "switches": 8, "address_bits": [1]})",
+                         "p.json")
+                .error,
+            "p.json：name：名称最多 200 个字符，这里有 201 个");
+}
+
+// Nesting deeper than any profile or plan needs is refused where it starts, before anything is
+// built of it, whatever the stack: 64 levels load (as far as the reader's own rules go), 65 do not.
+TEST(ProfileFileTest, DeepNestingIsRefusedWhereItStarts) {
+  auto nested = [](int depth) {
+    return R"({"name": )" + std::string(static_cast<std::size_t>(depth - 1), '[') +
+           std::string(static_cast<std::size_t>(depth - 1), ']') + "}";
+  };
+  EXPECT_EQ(ParseProfile(nested(64), "p.json").error, "p.json：键 “name”：应是文本");
+  EXPECT_EQ(ParseProfile(nested(65), "p.json").error, "p.json：第 1 行第 73 列：嵌套超过 64 层");
+  // Far deeper than a stack holds, in a name and behind a string of brackets that do not count.
+  const std::string deep =
+      R"({"why": "[[[[", "name": )" + std::string(500000, '[') + std::string(500000, ']') + "}";
+  EXPECT_EQ(ParseProfile(deep, "p.json").error, "p.json：第 1 行第 88 列：嵌套超过 64 层");
 }
 
 }  // namespace
