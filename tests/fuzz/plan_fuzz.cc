@@ -2,7 +2,8 @@
 // Properties of plan files for any bytes: a file is either refused with a message or loads into
 // a plan that saves back to a file loading to the same plan; the plan is then computed in
 // bounded time, and every device it places reads back from its pattern, lies within 64 bits,
-// and is marked for what is wrong with it; its spreadsheet has a row per device.
+// and is marked for what is wrong with it, its group's name fits in a row; its spreadsheet has
+// a row per device.
 
 #include <algorithm>
 #include <cstddef>
@@ -30,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHECK(computed.groups.size() == plan.groups.size());
   for (const Device& device : computed.devices) {
     CHECK(device.group < plan.groups.size());
+    // A placed group's name keeps a tab-separated row whole.
+    CHECK(!WhyNotName(plan.groups[device.group].name));
     CHECK(device.first <= device.last);
     const Profile& profile = plan.groups[device.group].profile;
     CHECK(device.unsettable == device.pattern.empty());
