@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "planner/controls.h"
 #include "profiles/file.h"
 
 namespace quorbit::planner {
@@ -131,10 +132,10 @@ ProfileForm::ProfileForm(QWidget* parent) : QWidget(parent) {
       connect(line, &QLineEdit::textEdited, this, [this] { Check(); });
       editor = line;
     }
-    editor->setObjectName(QStringLiteral("方案_") + key);
+    editor->setObjectName(ctl::Name(ctl::方案_, key));
     editor->setAccessibleName(label);
     auto* message = new QLabel(this);
-    message->setObjectName(QStringLiteral("方案提示_") + key);
+    message->setObjectName(ctl::Name(ctl::方案提示_, key));
     message->setWordWrap(true);
     message->setStyleSheet(QStringLiteral("color: #b00000;"));
     message->hide();
@@ -150,7 +151,7 @@ ProfileForm::ProfileForm(QWidget* parent) : QWidget(parent) {
     rows_.push_back({key, editor, message});
   }
   whole_ = new QLabel(this);
-  whole_->setObjectName(QStringLiteral("方案提示"));
+  whole_->setObjectName(ctl::Name(ctl::方案提示));
   whole_->setWordWrap(true);
   whole_->setStyleSheet(QStringLiteral("color: #b00000;"));
   whole_->hide();

@@ -30,6 +30,7 @@
 
 #include "chart/paper.h"
 #include "files/writer.h"
+#include "planner/controls.h"
 #include "planner/plan_table.h"
 #include "planner/profile_form.h"
 #include "planner/switch_view.h"
@@ -59,23 +60,23 @@ std::optional<std::int64_t> Integer(const QString& text) {
   return value;
 }
 
-QLineEdit* Line(QWidget* parent, const QString& name, const QString& accessible) {
+QLineEdit* Line(QWidget* parent, std::string_view name, const QString& accessible) {
   auto* line = new QLineEdit(parent);
-  line->setObjectName(name);
+  line->setObjectName(ctl::Name(name));
   line->setAccessibleName(accessible);
   return line;
 }
 
-QPushButton* Button(QWidget* parent, const QString& name, const QString& text) {
+QPushButton* Button(QWidget* parent, std::string_view name, const QString& text) {
   auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
+  button->setObjectName(ctl::Name(name));
   button->setAutoDefault(false);
   return button;
 }
 
-QLabel* Warning(QWidget* parent, const QString& name) {
+QLabel* Warning(QWidget* parent, std::string_view name) {
   auto* label = new QLabel(parent);
-  label->setObjectName(name);
+  label->setObjectName(ctl::Name(name));
   label->setWordWrap(true);
   label->setStyleSheet(QStringLiteral("color: #b00000;"));
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -87,16 +88,16 @@ QPointer<PlannerWindow> planner;
 }  // namespace
 
 PlannerWindow::PlannerWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setObjectName(QStringLiteral("地址规划窗口"));
+  setObjectName(ctl::Name(ctl::地址规划窗口));
   setAttribute(Qt::WA_DeleteOnClose);
   setAccessibleName(kTitle);
   auto* top = new QHBoxLayout;
   auto* name_caption = new QLabel(QStringLiteral("规划名称："), this);
-  plan_name_ = Line(this, QStringLiteral("编辑框_规划名称"), QStringLiteral("规划名称"));
+  plan_name_ = Line(this, ctl::编辑框_规划名称, QStringLiteral("规划名称"));
   name_caption->setBuddy(plan_name_);
-  auto* new_plan = Button(this, QStringLiteral("按钮_新建规划"), QStringLiteral("新建规划"));
-  auto* open_plan = Button(this, QStringLiteral("按钮_打开规划"), QStringLiteral("打开规划…"));
-  auto* save_plan = Button(this, QStringLiteral("按钮_保存规划"), QStringLiteral("保存规划…"));
+  auto* new_plan = Button(this, ctl::按钮_新建规划, QStringLiteral("新建规划"));
+  auto* open_plan = Button(this, ctl::按钮_打开规划, QStringLiteral("打开规划…"));
+  auto* save_plan = Button(this, ctl::按钮_保存规划, QStringLiteral("保存规划…"));
   top->addWidget(name_caption);
   top->addWidget(plan_name_, 1);
   top->addWidget(new_plan);
@@ -158,22 +159,22 @@ QWidget* PlannerWindow::BuildGroups() {
   auto* groups_box = new QGroupBox(QStringLiteral("设备组"), page);
   auto* groups_column = new QVBoxLayout(groups_box);
   groups_ = new QListWidget(groups_box);
-  groups_->setObjectName(QStringLiteral("列表_设备组"));
+  groups_->setObjectName(ctl::Name(ctl::列表_设备组));
   groups_->setAccessibleName(QStringLiteral("设备组"));
   groups_->setMaximumHeight(120);
   auto* buttons = new QHBoxLayout;
-  auto* add = Button(groups_box, QStringLiteral("按钮_添加组"), QStringLiteral("添加组"));
-  auto* remove = Button(groups_box, QStringLiteral("按钮_删除组"), QStringLiteral("删除组"));
-  auto* up = Button(groups_box, QStringLiteral("按钮_上移"), QStringLiteral("上移"));
-  auto* down = Button(groups_box, QStringLiteral("按钮_下移"), QStringLiteral("下移"));
+  auto* add = Button(groups_box, ctl::按钮_添加组, QStringLiteral("添加组"));
+  auto* remove = Button(groups_box, ctl::按钮_删除组, QStringLiteral("删除组"));
+  auto* up = Button(groups_box, ctl::按钮_上移, QStringLiteral("上移"));
+  auto* down = Button(groups_box, ctl::按钮_下移, QStringLiteral("下移"));
   for (auto* button : {add, remove, up, down}) buttons->addWidget(button);
   groups_column->addWidget(groups_);
   groups_column->addLayout(buttons);
 
   auto* form = new QFormLayout;
-  group_name_ = Line(groups_box, QStringLiteral("编辑框_组名称"), QStringLiteral("组名称"));
+  group_name_ = Line(groups_box, ctl::编辑框_组名称, QStringLiteral("组名称"));
   built_in_ = new QComboBox(groups_box);
-  built_in_->setObjectName(QStringLiteral("选择框_方案"));
+  built_in_->setObjectName(ctl::Name(ctl::选择框_方案));
   built_in_->setAccessibleName(QStringLiteral("方案"));
   for (const profiles::BuiltIn& built_in : profiles::BuiltIns()) {
     built_in_->addItem(
@@ -181,15 +182,15 @@ QWidget* PlannerWindow::BuildGroups() {
         QString::fromLatin1(built_in.id.data(), static_cast<qsizetype>(built_in.id.size())));
   }
   built_in_->addItem(QStringLiteral("（自定义方案）"), QString());
-  count_ = Line(groups_box, QStringLiteral("编辑框_台数"), QStringLiteral("台数"));
-  footprint_ = Line(groups_box, QStringLiteral("编辑框_每台地址数"), QStringLiteral("每台地址数"));
+  count_ = Line(groups_box, ctl::编辑框_台数, QStringLiteral("台数"));
+  footprint_ = Line(groups_box, ctl::编辑框_每台地址数, QStringLiteral("每台地址数"));
   auto* start_row = new QHBoxLayout;
   next_free_ = new QCheckBox(QStringLiteral("下一空闲"), groups_box);
-  next_free_->setObjectName(QStringLiteral("选择框_下一空闲"));
-  start_ = Line(groups_box, QStringLiteral("编辑框_起始地址"), QStringLiteral("起始地址"));
+  next_free_->setObjectName(ctl::Name(ctl::选择框_下一空闲));
+  start_ = Line(groups_box, ctl::编辑框_起始地址, QStringLiteral("起始地址"));
   start_row->addWidget(start_, 1);
   start_row->addWidget(next_free_);
-  round_ = Line(groups_box, QStringLiteral("编辑框_间隔"), QStringLiteral("取整间隔"));
+  round_ = Line(groups_box, ctl::编辑框_间隔, QStringLiteral("取整间隔"));
   round_->setPlaceholderText(QStringLiteral("留空：紧接着排"));
   form->addRow(QStringLiteral("组名称："), group_name_);
   form->addRow(QStringLiteral("方案："), built_in_);
@@ -200,17 +201,15 @@ QWidget* PlannerWindow::BuildGroups() {
   groups_column->addLayout(form);
   settings_form_ = new QFormLayout;
   groups_column->addLayout(settings_form_);
-  group_problem_ = Warning(groups_box, QStringLiteral("提示_组"));
+  group_problem_ = Warning(groups_box, ctl::提示_组);
   groups_column->addWidget(group_problem_);
   column->addWidget(groups_box);
 
   auto* profile_box = new QGroupBox(QStringLiteral("开关方案"), page);
   auto* profile_column = new QVBoxLayout(profile_box);
   auto* profile_buttons = new QHBoxLayout;
-  auto* open_profile =
-      Button(profile_box, QStringLiteral("按钮_打开方案"), QStringLiteral("打开方案…"));
-  auto* save_profile =
-      Button(profile_box, QStringLiteral("按钮_保存方案"), QStringLiteral("保存方案…"));
+  auto* open_profile = Button(profile_box, ctl::按钮_打开方案, QStringLiteral("打开方案…"));
+  auto* save_profile = Button(profile_box, ctl::按钮_保存方案, QStringLiteral("保存方案…"));
   profile_buttons->addWidget(open_profile);
   profile_buttons->addWidget(save_profile);
   profile_buttons->addStretch(1);
@@ -271,15 +270,7 @@ QWidget* PlannerWindow::BuildGroups() {
     const QString path =
         QFileDialog::getOpenFileName(this, QStringLiteral("打开方案"), {}, kProfileFilter);
     if (path.isEmpty()) return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-      Tell(QStringLiteral("%1：打不开这个文件（%2）").arg(path, file.errorString()));
-      return;
-    }
-    const QByteArray bytes = file.readAll();
-    profiles::Loaded loaded = profiles::ParseProfile(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-        path.toStdString());
+    profiles::Loaded loaded = profiles::LoadProfileFile(path.toStdString());
     if (!loaded.profile) {
       Tell(Q(loaded.error));
       return;
@@ -306,14 +297,14 @@ QWidget* PlannerWindow::BuildSwitch() {
   auto* box = new QGroupBox(QStringLiteral("开关"), this);
   auto* column = new QVBoxLayout(box);
   switch_ = new SwitchView(box);
-  switch_->setObjectName(QStringLiteral("开关图"));
+  switch_->setObjectName(ctl::Name(ctl::开关图));
   auto* row = new QHBoxLayout;
   auto* caption = new QLabel(QStringLiteral("地址："), box);
-  address_ = Line(box, QStringLiteral("编辑框_开关地址"), QStringLiteral("地址"));
+  address_ = Line(box, ctl::编辑框_开关地址, QStringLiteral("地址"));
   address_->setMaximumWidth(120);
   caption->setBuddy(address_);
   reading_ = new QLabel(box);
-  reading_->setObjectName(QStringLiteral("标签_读数"));
+  reading_->setObjectName(ctl::Name(ctl::标签_读数));
   reading_->setWordWrap(true);
   reading_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(caption);
@@ -331,7 +322,7 @@ QWidget* PlannerWindow::BuildPlan() {
   auto* column = new QVBoxLayout(box);
   devices_ = new DeviceTable(model_, box);
   device_view_ = new QTableView(box);
-  device_view_->setObjectName(QStringLiteral("表格_设备"));
+  device_view_->setObjectName(ctl::Name(ctl::表格_设备));
   device_view_->setAccessibleName(QStringLiteral("设备"));
   device_view_->setModel(devices_);
   device_view_->setItemDelegateForColumn(DeviceTable::kSwitch, new SwitchDelegate(*devices_, box));
@@ -346,25 +337,25 @@ QWidget* PlannerWindow::BuildPlan() {
   device_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   device_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   next_free_address_ = new QLabel(box);
-  next_free_address_->setObjectName(QStringLiteral("标签_下一个空闲地址"));
+  next_free_address_->setObjectName(ctl::Name(ctl::标签_下一个空闲地址));
   problems_ = new QListWidget(box);
-  problems_->setObjectName(QStringLiteral("列表_问题"));
+  problems_->setObjectName(ctl::Name(ctl::列表_问题));
   problems_->setAccessibleName(QStringLiteral("问题"));
   problems_->setMaximumHeight(110);
   auto* paper_row = new QHBoxLayout;
   layout_ = new QComboBox(box);
-  layout_->setObjectName(QStringLiteral("选择框_版式"));
+  layout_->setObjectName(ctl::Name(ctl::选择框_版式));
   layout_->setAccessibleName(QStringLiteral("版式"));
   layout_->addItem(QStringLiteral("设备图表"));
   layout_->addItem(QStringLiteral("标签"));
   paper_ = new QComboBox(box);
-  paper_->setObjectName(QStringLiteral("选择框_纸张"));
+  paper_->setObjectName(ctl::Name(ctl::选择框_纸张));
   paper_->setAccessibleName(QStringLiteral("纸张"));
   paper_->addItem(QStringLiteral("A4"));
   paper_->addItem(QStringLiteral("Letter"));
-  auto* print = Button(box, QStringLiteral("按钮_打印"), QStringLiteral("打印…"));
-  auto* pdf = Button(box, QStringLiteral("按钮_导出PDF"), QStringLiteral("导出 PDF…"));
-  auto* csv = Button(box, QStringLiteral("按钮_导出CSV"), QStringLiteral("导出 CSV…"));
+  auto* print = Button(box, ctl::按钮_打印, QStringLiteral("打印…"));
+  auto* pdf = Button(box, ctl::按钮_导出PDF, QStringLiteral("导出 PDF…"));
+  auto* csv = Button(box, ctl::按钮_导出CSV, QStringLiteral("导出 CSV…"));
   paper_row->addWidget(new QLabel(QStringLiteral("版式："), box));
   paper_row->addWidget(layout_);
   paper_row->addWidget(new QLabel(QStringLiteral("纸张："), box));
@@ -459,6 +450,8 @@ void PlannerWindow::SelectGroup(std::size_t index) {
 void PlannerWindow::ShowPlan() {
   showing_ = true;
   const profiles::Plan& plan = model_.plan();
+  // A group removed from the end leaves the choice past the list until it is chosen again.
+  current_ = std::min(current_, plan.groups.size() - 1);
   if (plan_name_->text() != Q(plan.name)) plan_name_->setText(Q(plan.name));
   // The list keeps its items while their number stays, so the keyboard stays where it was.
   while (groups_->count() > static_cast<int>(plan.groups.size())) delete groups_->takeItem(0);
@@ -530,7 +523,7 @@ void PlannerWindow::ShowGroup() {
   const auto& fields = group.profile.fields;
   bool same = settings_.size() == fields.size();
   for (std::size_t i = 0; same && i < fields.size(); ++i) {
-    same = settings_[i]->objectName() == QStringLiteral("设置_") + Q(fields[i].name) &&
+    same = settings_[i]->objectName() == ctl::Name(ctl::设置_, Q(fields[i].name)) &&
            settings_[i]->count() == static_cast<int>(fields[i].values.size());
   }
   if (!same) {
@@ -538,7 +531,7 @@ void PlannerWindow::ShowGroup() {
     settings_.clear();
     for (const profiles::Field& field : fields) {
       auto* choice = new QComboBox;
-      choice->setObjectName(QStringLiteral("设置_") + Q(field.name));
+      choice->setObjectName(ctl::Name(ctl::设置_, Q(field.name)));
       choice->setAccessibleName(Q(field.name));
       for (const auto& [label, value] : field.values) choice->addItem(Q(label));
       connect(choice, &QComboBox::activated, this, [this] { GroupEdited(); });

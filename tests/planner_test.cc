@@ -21,6 +21,7 @@
 #include <QPrinter>
 #endif
 
+#include "planner/controls.h"
 #include "planner/switch_view.h"
 #include "planner/window.h"
 #include "profiles/plan_file.h"
@@ -33,6 +34,7 @@ namespace {
 
 using planner::PlannerWindow;
 using planner::SwitchView;
+namespace pctl = planner::ctl;
 
 class PlannerTest : public WindowTest {
  protected:
@@ -49,30 +51,31 @@ class PlannerTest : public WindowTest {
     WindowTest::TearDown();
   }
 
+  // A control by its name, and the key or setting of those named per key.
   template <typename T = QWidget>
-  T* P(const QString& name) const {
-    auto* widget = planner_->findChild<T*>(name);
-    if (widget == nullptr) ADD_FAILURE() << "no control " << name.toStdString();
+  T* P(std::string_view name, const QString& key = {}) const {
+    auto* widget = planner_->findChild<T*>(pctl::Name(name, key));
+    if (widget == nullptr) ADD_FAILURE() << "no control " << pctl::Name(name, key).toStdString();
     return widget;
   }
-  void Type(const QString& box, const QString& text) {
-    auto* line = P<QLineEdit>(box);
+  void Type(std::string_view box, const QString& text, const QString& key = {}) {
+    auto* line = P<QLineEdit>(box, key);
     line->selectAll();
     QTest::keyClick(line, Qt::Key_Delete);
     TypeInto(line, text);
   }
   void ChooseProfile(const QString& id) {
-    auto* choice = P<QComboBox>(QStringLiteral("选择框_方案"));
+    auto* choice = P<QComboBox>(pctl::选择框_方案);
     const int index = choice->findData(id);
     ASSERT_GE(index, 0);
     choice->setCurrentIndex(index);
     emit choice->activated(index);
   }
-  SwitchView* Switch() { return P<SwitchView>(QStringLiteral("开关图")); }
+  SwitchView* Switch() { return P<SwitchView>(pctl::开关图); }
   void ClickLever(int number) {
     QTest::mouseClick(Switch(), Qt::LeftButton, {}, Switch()->SwitchRect(number).center());
   }
-  QString Reading() { return P<QLabel>(QStringLiteral("标签_读数"))->text(); }
+  QString Reading() { return P<QLabel>(pctl::标签_读数)->text(); }
   const profiles::ComputedPlan& Computed() { return planner_->model().computed(); }
   // A clicked button of the message box the watchdog meets next.
   void AnswerWith(const QString& button) {
@@ -122,25 +125,23 @@ TEST_F(PlannerTest, LeversAndAddressFollowEachOtherInEachConvention) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile);
     ChooseProfile(QString::fromLatin1(c.profile));
-    Type(QStringLiteral("编辑框_开关地址"), QString::fromLatin1(c.address));
+    Type(pctl::编辑框_开关地址, QString::fromLatin1(c.address));
     EXPECT_EQ(Switch()->pattern(), c.pattern);
     // A lever clicked back and forth returns to the address.
     ClickLever(2);
-    EXPECT_NE(P<QLineEdit>(QStringLiteral("编辑框_开关地址"))->text(),
-              QString::fromLatin1(c.address));
+    EXPECT_NE(P<QLineEdit>(pctl::编辑框_开关地址)->text(), QString::fromLatin1(c.address));
     ClickLever(2);
-    EXPECT_EQ(P<QLineEdit>(QStringLiteral("编辑框_开关地址"))->text(),
-              QString::fromLatin1(c.address));
+    EXPECT_EQ(P<QLineEdit>(pctl::编辑框_开关地址)->text(), QString::fromLatin1(c.address));
     EXPECT_TRUE(Reading().contains(QString::fromLatin1(c.pattern)));
   }
   // What a switch cannot be set to is said, and no pattern is shown for it.
   ChooseProfile(QStringLiteral("dmx"));
-  Type(QStringLiteral("编辑框_开关地址"), QStringLiteral("0"));
+  Type(pctl::编辑框_开关地址, QStringLiteral("0"));
   EXPECT_TRUE(Reading().startsWith(QStringLiteral("不能设置"))) << Reading().toStdString();
   EXPECT_EQ(Switch()->pattern(), "000000000");
   // A reserved address reads with its reason.
   ChooseProfile(QStringLiteral("modbus"));
-  Type(QStringLiteral("编辑框_开关地址"), QStringLiteral("0"));
+  Type(pctl::编辑框_开关地址, QStringLiteral("0"));
   EXPECT_TRUE(Reading().contains(QStringLiteral("广播地址"))) << Reading().toStdString();
 }
 
@@ -162,12 +163,12 @@ TEST_F(PlannerTest, TheProfileFormSaysWhatIsWrongBesideTheField) {
   for (const Case& c : cases) {
     const QString key = QString::fromLatin1(c.field);
     SCOPED_TRACE(key.toStdString() + " " + c.text.toStdString());
-    auto* line = P<QLineEdit>(QStringLiteral("方案_") + key);
+    auto* line = P<QLineEdit>(pctl::方案_, key);
     const QString kept = line->text();
     line->selectAll();
     QTest::keyClick(line, Qt::Key_Delete);
     TypeInto(line, c.text);
-    auto* message = P<QLabel>(QStringLiteral("方案提示_") + key);
+    auto* message = P<QLabel>(pctl::方案提示_, key);
     EXPECT_TRUE(message->isVisibleTo(planner_));
     EXPECT_TRUE(message->text().contains(c.message)) << message->text().toStdString();
     // The plan keeps the last profile the loader accepted.
@@ -178,58 +179,79 @@ TEST_F(PlannerTest, TheProfileFormSaysWhatIsWrongBesideTheField) {
     EXPECT_FALSE(message->isVisibleTo(planner_));
   }
   // A ten-switch profile typed in: the switch and the plan take it at once.
-  Type(QStringLiteral("方案_switches"), QStringLiteral("10"));
-  Type(QStringLiteral("方案_address_bits"), QStringLiteral("1 2 3 4 5 6 7 8 9 10"));
-  Type(QStringLiteral("方案_max"), QStringLiteral("1023"));
+  Type(pctl::方案_, QStringLiteral("10"), QStringLiteral("switches"));
+  Type(pctl::方案_, QStringLiteral("1 2 3 4 5 6 7 8 9 10"), QStringLiteral("address_bits"));
+  Type(pctl::方案_, QStringLiteral("1023"), QStringLiteral("max"));
   EXPECT_EQ(planner_->model().plan().groups[0].profile.switches, 10);
   EXPECT_EQ(Switch()->pattern().size(), 10u);
-  Type(QStringLiteral("编辑框_开关地址"), QStringLiteral("1023"));
+  Type(pctl::编辑框_开关地址, QStringLiteral("1023"));
   EXPECT_EQ(Switch()->pattern(), "1111111111");
 }
 
 TEST_F(PlannerTest, GroupsOnOneBusShowOverlapsGapsAndBadCounts) {
   // 24-channel fixtures from 1, then a 3-channel group placed on top of the third one.
-  Type(QStringLiteral("编辑框_组名称"), QStringLiteral("摇头灯"));
-  Type(QStringLiteral("编辑框_台数"), QStringLiteral("4"));
-  Type(QStringLiteral("编辑框_每台地址数"), QStringLiteral("24"));
+  Type(pctl::编辑框_组名称, QStringLiteral("摇头灯"));
+  Type(pctl::编辑框_台数, QStringLiteral("4"));
+  Type(pctl::编辑框_每台地址数, QStringLiteral("24"));
   ASSERT_EQ(Computed().devices.size(), 4u);
   EXPECT_EQ(Computed().devices[3].first, 73);
   EXPECT_EQ(*Computed().next_free, 97);
   Click(ctl::按钮_地址规划);  // the main window's entry raises, never resets
-  QTest::mouseClick(P(QStringLiteral("按钮_添加组")), Qt::LeftButton);
+  QTest::mouseClick(P(pctl::按钮_添加组), Qt::LeftButton);
   EXPECT_EQ(planner_->current_group(), 1u);
-  Type(QStringLiteral("编辑框_台数"), QStringLiteral("2"));
-  Type(QStringLiteral("编辑框_每台地址数"), QStringLiteral("3"));
-  QTest::mouseClick(P(QStringLiteral("选择框_下一空闲")), Qt::LeftButton);
-  Type(QStringLiteral("编辑框_起始地址"), QStringLiteral("50"));
+  Type(pctl::编辑框_台数, QStringLiteral("2"));
+  Type(pctl::编辑框_每台地址数, QStringLiteral("3"));
+  QTest::mouseClick(P(pctl::选择框_下一空闲), Qt::LeftButton);
+  Type(pctl::编辑框_起始地址, QStringLiteral("50"));
   ASSERT_EQ(Computed().devices.size(), 6u) << Computed().groups[1].problem.value_or("");
   EXPECT_TRUE(Computed().devices[2].overlaps);
   EXPECT_TRUE(Computed().devices[4].overlaps);
-  auto* problems = P<QListWidget>(QStringLiteral("列表_问题"));
+  auto* problems = P<QListWidget>(pctl::列表_问题);
   EXPECT_GE(problems->count(), 2);
   EXPECT_TRUE(problems->item(0)->text().contains(QStringLiteral("重叠")));
   // Back to "next free": the group goes past the fixtures, touching none.
-  QTest::mouseClick(P(QStringLiteral("选择框_下一空闲")), Qt::LeftButton);
+  QTest::mouseClick(P(pctl::选择框_下一空闲), Qt::LeftButton);
   EXPECT_EQ(Computed().devices[4].first, 97);
   EXPECT_EQ(problems->count(), 0);
 
   // Counts and footprints the group cannot have: said, kept as typed, the rest still planned.
   struct Case {
-    const char* box;
+    std::string_view box;
     const char* text;
   };
-  for (const Case& c : {Case{"编辑框_台数", "0"}, Case{"编辑框_台数", "100000"},
-                        Case{"编辑框_每台地址数", "600"}}) {
+  for (const Case& c : {Case{pctl::编辑框_台数, "0"}, Case{pctl::编辑框_台数, "100000"},
+                        Case{pctl::编辑框_每台地址数, "600"}}) {
     SCOPED_TRACE(c.text);
-    const QString box = QString::fromUtf8(c.box);
+    const std::string_view box = c.box;
     const QString kept = P<QLineEdit>(box)->text();
     Type(box, QString::fromLatin1(c.text));
     EXPECT_EQ(P<QLineEdit>(box)->text(), QString::fromLatin1(c.text));
     EXPECT_TRUE(Computed().groups[1].problem.has_value());
-    EXPECT_TRUE(P<QLabel>(QStringLiteral("提示_组"))->isVisibleTo(planner_));
+    EXPECT_TRUE(P<QLabel>(pctl::提示_组)->isVisibleTo(planner_));
     EXPECT_EQ(Computed().devices.size(), 4u);
     Type(box, kept);
     EXPECT_FALSE(Computed().groups[1].problem.has_value());
+  }
+}
+
+// Deleting the last group of the list, with a field of it being typed in, keeps the window
+// and the rest of the plan; each other place in the list is deleted from as well.
+TEST_F(PlannerTest, DeletingAnyGroupKeepsTheRestOfThePlan) {
+  for (const std::size_t chosen : {std::size_t{2}, std::size_t{1}, std::size_t{0}}) {
+    SCOPED_TRACE(chosen);
+    planner_->model().Reset();
+    planner_->SelectGroup(0);
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(P(pctl::按钮_添加组), Qt::LeftButton);
+    planner_->SelectGroup(chosen);
+    Type(pctl::编辑框_台数, QStringLiteral("5"));
+    std::vector<profiles::Group> kept = planner_->model().plan().groups;
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(chosen));
+    QTest::mouseClick(P(pctl::按钮_删除组), Qt::LeftButton);
+    EXPECT_EQ(planner_->model().plan().groups, kept);
+    EXPECT_EQ(planner_->current_group(), std::min(chosen, std::size_t{1}));
+    const profiles::Group& shown = kept[planner_->current_group()];
+    EXPECT_EQ(P<QLineEdit>(pctl::编辑框_组名称)->text(), QString::fromStdString(shown.name));
+    EXPECT_EQ(P<QListWidget>(pctl::列表_设备组)->count(), 2);
   }
 }
 
@@ -237,8 +259,8 @@ TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString path = folder.filePath(QStringLiteral("灯光.qplan.json"));
-  Type(QStringLiteral("编辑框_规划名称"), QStringLiteral("二楼灯光"));
-  Type(QStringLiteral("编辑框_每台地址数"), QStringLiteral("12"));
+  Type(pctl::编辑框_规划名称, QStringLiteral("二楼灯光"));
+  Type(pctl::编辑框_每台地址数, QStringLiteral("12"));
   EXPECT_TRUE(planner_->isWindowModified());
   ASSERT_TRUE(planner_->SavePlanFile(path));
   EXPECT_FALSE(planner_->isWindowModified());
@@ -258,7 +280,7 @@ TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{\"format\": \"quorbit-plan\", \"version\": 99, \"name\": \"x\", \"groups\": []}");
   }
-  Type(QStringLiteral("编辑框_台数"), QStringLiteral("7"));
+  Type(pctl::编辑框_台数, QStringLiteral("7"));
   const profiles::Plan edited = planner_->model().plan();
   for (const QString& file : {broken, newer, folder.filePath(QStringLiteral("没有.json"))}) {
     SCOPED_TRACE(file.toStdString());
@@ -270,11 +292,11 @@ TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
   }
   ASSERT_TRUE(planner_->OpenPlanFile(path));
   EXPECT_EQ(planner_->model().plan(), saved);
-  EXPECT_EQ(P<QLineEdit>(QStringLiteral("编辑框_规划名称"))->text(), QStringLiteral("二楼灯光"));
+  EXPECT_EQ(P<QLineEdit>(pctl::编辑框_规划名称)->text(), QStringLiteral("二楼灯光"));
 
   // A save that fails tells so and leaves the old file as it was.
   const QString into_nothing = folder.filePath(QStringLiteral("没有的文件夹/规划.json"));
-  Type(QStringLiteral("编辑框_台数"), QStringLiteral("9"));
+  Type(pctl::编辑框_台数, QStringLiteral("9"));
   AnswerWith(QStringLiteral("确定"));
   EXPECT_FALSE(planner_->SavePlanFile(into_nothing));
   EXPECT_TRUE(watchdog_->seen.back().text.startsWith(QStringLiteral("保存失败！")));
@@ -288,7 +310,7 @@ TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
 TEST_F(PlannerTest, PaperIsWrittenWholeOrNotAtAll) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  Type(QStringLiteral("编辑框_规划名称"), QStringLiteral("二楼"));
+  Type(pctl::编辑框_规划名称, QStringLiteral("二楼"));
   const QString pdf = folder.filePath(QStringLiteral("图表.pdf"));
   const QString csv = folder.filePath(QStringLiteral("表.csv"));
   ASSERT_TRUE(planner_->ExportPdf(pdf));
@@ -339,7 +361,7 @@ TEST_F(PlannerTest, PrintingDrawsThePlanOrSaysWhyNot) {
 TEST_F(PlannerTest, PrintsToARealQueue) {
   const QString queue = qEnvironmentVariable("QUORBIT_PRINT_QUEUE");
   if (queue.isEmpty()) GTEST_SKIP() << "no print queue named";
-  Type(QStringLiteral("编辑框_规划名称"), qEnvironmentVariable("QUORBIT_PRINT_TITLE"));
+  Type(pctl::编辑框_规划名称, qEnvironmentVariable("QUORBIT_PRINT_TITLE"));
   QPrinter printer(QPrinter::HighResolution);
   printer.setPrinterName(queue);
   ASSERT_TRUE(printer.isValid()) << queue.toStdString();
@@ -351,7 +373,7 @@ TEST_F(PlannerTest, PrintsToARealQueue) {
 #endif
 
 TEST_F(PlannerTest, ClosingWithUnsavedWorkAsksAndCancelKeepsBoth) {
-  Type(QStringLiteral("编辑框_台数"), QStringLiteral("8"));
+  Type(pctl::编辑框_台数, QStringLiteral("8"));
   // The main window's close asks first; cancel keeps both windows.
   AnswerWith(QStringLiteral("取消"));
   window().frame()->close();

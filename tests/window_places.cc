@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "planner/controls.h"
 #include "planner/switch_view.h"
 #include "planner/window.h"
 #include "window/controls.h"
@@ -52,6 +53,15 @@ int main(int argc, char** argv) {
         "title %s\n",
         planner->windowTitle().replace(QStringLiteral("[*]"), QString()).toUtf8().constData());
     Print(QStringLiteral("窗口"), planner, planner);
+    // A name of the vocabulary that the window no longer has fails here, before a script
+    // clicks where it is not.
+    for (const std::string_view name : quorbit::planner::ctl::kAll) {
+      if (planner->objectName() != quorbit::planner::ctl::Name(name) &&
+          planner->findChild<QWidget*>(quorbit::planner::ctl::Name(name)) == nullptr) {
+        std::fprintf(stderr, "the planner has no control %s\n", name.data());
+        return 1;
+      }
+    }
     for (QWidget* widget : planner->findChildren<QWidget*>()) {
       if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_") &&
           widget->isVisible()) {
