@@ -2,13 +2,11 @@
 #include "profiles/plan.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <numeric>
-#include <set>
 #include <string_view>
 #include <utility>
 
@@ -106,40 +104,6 @@ class Ranges {
 
 std::string Quoted(std::string_view text) { return "“" + std::string(text) + "”"; }
 
-// A label's value, or a whole number the field's bits hold (as quorbit-cli's --field takes it).
-std::optional<std::int64_t> ValueOf(const Field& field, std::string_view label) {
-  for (const auto& [labelled, value] : field.values) {
-    if (labelled == label) return value;
-  }
-  if (!label.empty() && label.front() == '+') label.remove_prefix(1);
-  std::int64_t number = 0;
-  const auto [end, error] = std::from_chars(label.data(), label.data() + label.size(), number);
-  if (label.empty() || error != std::errc() || end != label.data() + label.size()) {
-    return std::nullopt;
-  }
-  if (number < 0 || field.bits.size() >= 63 || number >= (std::int64_t{1} << field.bits.size())) {
-    return std::nullopt;
-  }
-  return number;
-}
-
-// The group's settings as field values for PatternFor, or why one of them cannot be.
-std::optional<std::string> SettingValues(const Group& group, Values& values) {
-  std::set<std::string_view> named;
-  for (const auto& setting : group.settings) {
-    const std::string& name = setting.first;
-    const std::string& label = setting.second;
-    const auto field = std::find_if(group.profile.fields.begin(), group.profile.fields.end(),
-                                    [&](const Field& candidate) { return candidate.name == name; });
-    if (field == group.profile.fields.end()) return "方案中没有设置项" + Quoted(name);
-    if (!named.insert(name).second) return "设置项" + Quoted(name) + "给了两次";
-    const auto value = ValueOf(*field, label);
-    if (!value) return "设置项" + Quoted(name) + "没有值" + Quoted(label);
-    values.emplace_back(name, *value);
-  }
-  return std::nullopt;
-}
-
 std::optional<std::string> Check(const Group& group, bool limit_count, bool limit_range) {
   // A profile the file reader would refuse could divide by a zero scale further on.
   if (const auto problem = Problem(group.profile)) return "方案有误：" + *problem;
@@ -176,8 +140,9 @@ std::optional<std::string> Check(const Group& group, bool limit_count, bool limi
   if (group.start && !bounds.start.Holds(*group.start)) {
     return outside("首地址", bounds.start, *group.start);
   }
-  Values values;
-  return SettingValues(group, values);
+  std::string why;
+  if (!ResolveSettings(group.profile, group.settings, &why)) return why;
+  return std::nullopt;
 }
 
 // Puts a group's device number n at first..last.
@@ -296,9 +261,12 @@ std::vector<Overlap> Overlaps(const std::vector<Device>& devices) {
 }
 
 // Patterns and warnings, in the order quorbit-cli plan has always printed them, overlaps last.
-void Mark(const Plan& plan, std::vector<Device>& devices) {
+void Mark(const Plan& plan, const std::vector<std::vector<Setting>>& settings,
+          std::vector<Device>& devices) {
   std::vector<Values> values(plan.groups.size());
-  for (std::size_t g = 0; g < plan.groups.size(); ++g) SettingValues(plan.groups[g], values[g]);
+  for (std::size_t g = 0; g < plan.groups.size(); ++g) {
+    for (const Setting& setting : settings[g]) values[g].emplace_back(setting.name, setting.value);
+  }
   const auto overlaps = Overlaps(devices);
   for (std::size_t i = 0; i < devices.size(); ++i) {
     Device& device = devices[i];
@@ -365,6 +333,44 @@ std::optional<std::int64_t> NextFree(const Plan& plan, const std::vector<Device>
 
 }  // namespace
 
+std::optional<std::int64_t> SettingValue(const Field& field, std::string_view label) {
+  for (const auto& [labelled, value] : field.values) {
+    if (labelled == label) return value;
+  }
+  const auto number = WholeNumber(label);
+  if (!number || *number < 0 || field.bits.size() >= 63 ||
+      *number >= (std::int64_t{1} << field.bits.size())) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+std::optional<std::vector<Setting>> ResolveSettings(
+    const Profile& profile, std::span<const std::pair<std::string, std::string>> given,
+    std::string* why) {
+  auto refuse = [&](std::string reason) -> std::optional<std::vector<Setting>> {
+    if (why != nullptr) *why = std::move(reason);
+    return std::nullopt;
+  };
+  std::vector<std::optional<std::int64_t>> values(profile.fields.size());
+  for (const auto& [name, label] : given) {
+    const auto field = std::find_if(profile.fields.begin(), profile.fields.end(),
+                                    [&](const Field& candidate) { return candidate.name == name; });
+    if (field == profile.fields.end()) return refuse("方案中没有设置项" + Quoted(name));
+    auto& value = values[static_cast<std::size_t>(field - profile.fields.begin())];
+    if (value) return refuse("设置项" + Quoted(name) + "给了两次");
+    value = SettingValue(*field, label);
+    if (!value) return refuse("设置项" + Quoted(name) + "没有值" + Quoted(label));
+  }
+  std::vector<Setting> settings;
+  for (std::size_t f = 0; f < profile.fields.size(); ++f) {
+    const Field& field = profile.fields[f];
+    const std::int64_t value = values[f].value_or(0);
+    settings.push_back({field.name, value, FieldLabel(field, value)});
+  }
+  return settings;
+}
+
 std::optional<std::string> GroupProblem(const Group& group, bool limit_count) {
   return Check(group, limit_count, true);
 }
@@ -378,6 +384,7 @@ ComputedPlan ComputePlan(const Plan& plan, bool limit_count, bool limit_range) {
     GroupOutcome& outcome = computed.groups[g];
     outcome.problem = Check(group, limit_count, limit_range);
     if (outcome.problem) continue;
+    outcome.settings = *ResolveSettings(group.profile, group.settings);
     const Place place = [&](std::int64_t number, std::int64_t first, std::int64_t last) {
       Device device;
       device.group = g;
@@ -391,7 +398,9 @@ ComputedPlan ComputePlan(const Plan& plan, bool limit_count, bool limit_range) {
     outcome.problem =
         group.start ? PlaceFromStart(group, place) : PlaceNextFree(group, taken, place);
   }
-  Mark(plan, computed.devices);
+  std::vector<std::vector<Setting>> settings;
+  for (const GroupOutcome& outcome : computed.groups) settings.push_back(outcome.settings);
+  Mark(plan, settings, computed.devices);
   computed.next_free = NextFree(plan, computed.devices);
   return computed;
 }

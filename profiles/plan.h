@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,25 @@ struct Plan {
   friend bool operator==(const Plan&, const Plan&) = default;
 };
 
+// A field's value in a group.
+struct Setting {
+  std::string name;  // the field's
+  std::int64_t value = 0;
+  std::string label;  // the field's label for the value, or the value as a number
+};
+
+// The value a setting's text gives a field: one of its labels, or a whole number its switches
+// hold (a field may have no labels at all); nothing otherwise.
+std::optional<std::int64_t> SettingValue(const Field& field, std::string_view text);
+
+// Settings given by field name and text, resolved against the profile: every field of it in its
+// order, with the value given or 0; or nothing, and `why` (when given) says which setting names
+// no field, is given twice or names no value. Every reader of a group's settings (the plan, the
+// planner's switch, quorbit-cli's --field, the CSV and the chart) goes through here.
+std::optional<std::vector<Setting>> ResolveSettings(
+    const Profile& profile, std::span<const std::pair<std::string, std::string>> given,
+    std::string* why = nullptr);
+
 // What is wrong with a group on its own (a number outside kPlannerBounds, a footprint larger
 // than the profile's whole range, a start the profile cannot reach, a setting the profile has
 // no field or value for or that is given twice, a name WhyNotName refuses, a profile that has a
@@ -78,6 +99,7 @@ struct GroupOutcome {
   // devices from that one on were not (those before it stay placed, to show where room ends).
   std::optional<std::string> problem;
   std::optional<std::int64_t> start;  // where its first device starts
+  std::vector<Setting> settings;      // resolved, where the group has no problem of its own
 };
 
 struct ComputedPlan {

@@ -70,16 +70,12 @@ std::string PlanToCsv(const Plan& plan, const ComputedPlan& computed) {
                     : device.pattern[static_cast<std::size_t>(i)] == '1' ? Text(profile.on_label)
                                                                          : Text(profile.off_label));
     }
-    const auto reading =
-        device.pattern.empty() ? std::nullopt : ReadPattern(profile, device.pattern);
+    const std::vector<Setting>& resolved = computed.groups[device.group].settings;
     for (const std::string& name : settings) {
-      std::string value;
-      for (std::size_t f = 0; reading && f < profile.fields.size(); ++f) {
-        if (profile.fields[f].name == name) {
-          value = FieldLabel(profile.fields[f], reading->fields[f].second);
-        }
-      }
-      row.push_back(Text(value));
+      const auto setting = std::find_if(resolved.begin(), resolved.end(),
+                                        [&](const Setting& s) { return s.name == name; });
+      row.push_back(setting == resolved.end() || device.pattern.empty() ? std::string()
+                                                                        : Text(setting->label));
     }
     std::string warnings;
     for (const std::string& warning : device.warnings) {

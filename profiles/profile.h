@@ -63,6 +63,9 @@ struct Profile {
 // Names and labels are shown in one line of a table, a label, a tab-separated row.
 inline constexpr std::size_t kLongestName = 200;
 
+// A whole decimal number with an optional sign and nothing else ("+5", "-3"), or nothing.
+std::optional<std::int64_t> WholeNumber(std::string_view text);
+
 // The characters of a UTF-8 text (its bytes that begin one).
 std::size_t Characters(std::string_view text);
 

@@ -257,6 +257,58 @@ TEST(PlanTest, EveryOverlapIsFoundAndNamesADeviceItShares) {
   EXPECT_EQ(computed.next_free, std::nullopt);
 }
 
+// A group's settings are resolved once, for every reader: by label, or as a whole number the
+// field's switches hold (a field may have no labels), or 0 where none is given; the pattern is
+// set from the same values.
+TEST(PlanTest, SettingsAreResolvedByLabelOrNumber) {
+  Profile profile = Dimmer();
+  profile.switches = 12;
+  profile.fields.push_back({"波特率", {11, 12}, {}});
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> given;
+    std::vector<Setting> settings;
+  } rows[] = {
+      {"none given", {}, {{"模式", 0, "调光"}, {"波特率", 0, "0"}}},
+      {"a label", {{"模式", "测试"}}, {{"模式", 3, "测试"}, {"波特率", 0, "0"}}},
+      {"a number that has a label", {{"模式", "1"}}, {{"模式", 1, "开关"}, {"波特率", 0, "0"}}},
+      {"a number without one",
+       {{"模式", "2"}, {"波特率", "+3"}},
+       {{"模式", 2, "2"}, {"波特率", 3, "3"}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Group group = At("调光", profile, 1, 4, 1);
+    group.settings = row.given;
+    const ComputedPlan computed = ComputePlan(Of({group}));
+    ASSERT_EQ(computed.groups.front().problem, std::nullopt);
+    const std::vector<Setting>& settings = computed.groups.front().settings;
+    ASSERT_EQ(settings.size(), row.settings.size());
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+      EXPECT_EQ(settings[i].name, row.settings[i].name);
+      EXPECT_EQ(settings[i].value, row.settings[i].value);
+      EXPECT_EQ(settings[i].label, row.settings[i].label);
+    }
+    const auto reading = ReadPattern(profile, computed.devices.front().pattern);
+    ASSERT_TRUE(reading);
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+      EXPECT_EQ(reading->fields[i].second, settings[i].value);
+    }
+  }
+  std::string why;
+  for (const auto& [given, expected] :
+       std::vector<std::pair<std::vector<std::pair<std::string, std::string>>, std::string>>{
+           {{{"波特率", "4"}}, "设置项“波特率”没有值“4”"},
+           {{{"波特率", "-1"}}, "设置项“波特率”没有值“-1”"},
+           {{{"波特率", ""}}, "设置项“波特率”没有值“”"},
+           {{{"速度", "1"}}, "方案中没有设置项“速度”"},
+           {{{"波特率", "1"}, {"波特率", "2"}}, "设置项“波特率”给了两次"},
+       }) {
+    EXPECT_FALSE(ResolveSettings(profile, given, &why));
+    EXPECT_EQ(why, expected);
+  }
+}
+
 TEST(PlanTest, AGroupThatCannotBePlacedSaysWhy) {
   Group unknown_field = At("调光", Dimmer(), 1, 4, 1);
   unknown_field.settings = {{"波特率", "9600"}};
