@@ -5,15 +5,14 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <random>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "cli/gbk.h"
+#include "cli/paper_request.h"
 #include "cli/spawn.h"
 #include "files/writer.h"
 #include "profiles/file.h"
@@ -32,39 +31,68 @@ namespace {
 
 using profiles::Profile;
 
-constexpr std::string_view kUsage =
-    "用法：\n"
-    "  quorbit-cli switches [--profile P] [--field 名称=标签]... 地址...\n"
-    "  quorbit-cli address  [--profile P] 开关图样...\n"
-    "  quorbit-cli plan     [--profile P] --start S --count N [--footprint K] [--round R]\n"
-    "  quorbit-cli plan     --plan 规划文件\n"
-    "                       （两种都可再加 [--csv 文件] [--pdf 文件 [--layout chart|labels]\n"
-    "                        [--paper a4|letter]]）\n"
-    "  quorbit-cli table    [--count T] [--columns T] [--spacing T] [--off T] [--on T]\n"
-    "                       [--hide-off] [--positions] [--widen] [--style 1|2|default]\n"
-    "  quorbit-cli profiles [--profile P]\n"
-    "  quorbit-cli --help | --version\n";
+// Each verb's synopsis and what it prints; `quorbit-cli VERB --help` shows its own.
+struct VerbText {
+  std::string_view name, usage, help;
+};
+constexpr VerbText kVerbs[] = {
+    {"switches", "  quorbit-cli switches [--profile P] [--field 名称=标签]... 地址...\n",
+     "switches  每个地址一行：地址、开关图样，保留地址再加一列原因。\n"},
+    {"address", "  quorbit-cli address  [--profile P] 开关图样...\n",
+     "address   每个开关图样一行：图样、地址，再加各设置项（名称=标签）；地址是保留地址、超出\n"
+     "          设备接受的范围，或固定开关不在应在的位置时，最后一列是警告（“保留地址：…”\n"
+     "          或“不能使用：…”，后者退出状态为 1）。\n"},
+    {"plan",
+     "  quorbit-cli plan     [--profile P] --start S --count N [--footprint K] [--round R]\n"
+     "  quorbit-cli plan     --plan 规划文件\n"
+     "                       （两种都可再加 [--csv 文件] [--pdf 文件 [--layout chart|labels]\n"
+     "                        [--paper a4|letter]]）\n",
+     "plan      从 S 起依次排 N 台设备，每台占 K 个地址（默认 1）；给出 R 时每台从下一个\n"
+     "          与 S 同余（模 R）的地址开始。每台一行：序号、首地址、末地址、开关图样、警告。\n"
+     "          给出 --plan 时按规划文件排出各组设备，每台一行：组名、序号、首地址、末地址、\n"
+     "          开关图样、警告；末行是“下一个空闲地址”。不能排的组写在标准错误上。\n"
+     "          --csv 另存电子表格（UTF-8 带 BOM，CR LF）；--pdf 另存 PDF：chart 为设备图表，\n"
+     "          labels 为标签（A4：3×7 张 63.5×38.1 mm；Letter：3×10 张 66.7×25.4 mm）。\n"
+     "          输出文件不能是规划文件、方案文件或另一个输出文件（/dev/null 这类设备除外）。\n"},
+    {"table",
+     "  quorbit-cli table    [--count T] [--columns T] [--spacing T] [--off T] [--on T]\n"
+     "                       [--hide-off] [--positions] [--widen] [--style 1|2|default]\n",
+     "table     与主窗口“生成编码表”完全相同的编码表（GBK 编码，CR LF 换行）；各选项的文本\n"
+     "          按窗口读取对应输入框的方式读取，--style 先套用样式，再套用其余选项。\n"},
+    {"profiles", "  quorbit-cli profiles [--profile P]\n",
+     "profiles  不带 --profile 时列出内置方案；带上时输出该方案的 JSON 文件内容。\n"},
+};
 
-constexpr std::string_view kHelp =
-    "\n"
-    "switches  每个地址一行：地址、开关图样，保留地址再加一列原因。\n"
-    "address   每个开关图样一行：图样、地址，再加各设置项（名称=标签）。\n"
-    "plan      从 S 起依次排 N 台设备，每台占 K 个地址（默认 1）；给出 R 时每台从下一个\n"
-    "          与 S 同余（模 R）的地址开始。每台一行：序号、首地址、末地址、开关图样、警告。\n"
-    "          给出 --plan 时按规划文件排出各组设备，每台一行：组名、序号、首地址、末地址、\n"
-    "          开关图样、警告；末行是“下一个空闲地址”。不能排的组写在标准错误上。\n"
-    "          --csv 另存电子表格（UTF-8 带 BOM，CR LF）；--pdf 另存 PDF：chart 为设备图表，\n"
-    "          labels 为标签（A4：3×7 张 63.5×38.1 mm；Letter：3×10 张 66.7×25.4 mm）。\n"
-    "table     与主窗口“生成编码表”完全相同的编码表（GBK 编码，CR LF 换行）；各选项的文本\n"
-    "          按窗口读取对应输入框的方式读取，--style 先套用样式，再套用其余选项。\n"
-    "profiles  不带 --profile 时列出内置方案；带上时输出该方案的 JSON 文件内容。\n"
+constexpr std::string_view kCommon =
     "\n"
     "P 是内置方案的名字（standard、reversed、inverted、dmx、modbus）或方案文件的路径，\n"
-    "默认 standard。开关图样从开关 1 写起，1 表示拨在 ON，0 表示拨在 OFF。\n"
-    "退出状态：0 完成；1 有地址、图样或设备不能设置，或设备地址重叠（原因写在标准错误上或\n"
-    "警告中）；2 用法错误。\n";
+    "默认 standard。开关图样从开关 1 写起，1 表示拨在 ON，0 表示拨在 OFF。“--”之后的\n"
+    "都是参数，不是选项（例如以 -- 开头的文件名）。\n"
+    "退出状态：0 完成；1 有地址、图样或设备不能设置或不能使用，设备地址重叠，或输出写不了\n"
+    "（原因写在标准错误上或警告中）；2 用法错误。\n";
 
-// A usage error: the usage follows the message, and the status is 2.
+std::string Usage() {
+  std::string usage = "用法：\n";
+  for (const VerbText& verb : kVerbs) usage += verb.usage;
+  usage += "  quorbit-cli --help | --version\n";
+  return usage;
+}
+
+std::string Help(std::string_view name) {
+  std::string help = "用法：\n";
+  for (const VerbText& verb : kVerbs) {
+    if (verb.name == name) help += std::string(verb.usage) + "\n" + std::string(verb.help);
+  }
+  return help + std::string(kCommon);
+}
+
+std::string Help() {
+  std::string help = Usage() + "\n";
+  for (const VerbText& verb : kVerbs) help += verb.help;
+  return help + std::string(kCommon);
+}
+
+// A usage error: the message and where to read more; the status is 2.
 struct UsageError {
   std::string what;
 };
@@ -72,6 +100,8 @@ struct UsageError {
 struct Failure {
   std::string what;
 };
+// --help among a verb's options.
+struct HelpAsked {};
 
 // The options of one verb, each with its value, and the other arguments in order.
 struct Parsed {
@@ -92,6 +122,11 @@ Parsed Parse(std::span<const std::string> args, std::initializer_list<std::strin
   Parsed parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == "--") {
+      parsed.operands.insert(parsed.operands.end(), args.begin() + i + 1, args.end());
+      break;
+    }
+    if (arg == "--help" || arg == "-h") throw HelpAsked{};
     if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       parsed.operands.push_back(arg);
       continue;
@@ -167,6 +202,9 @@ int Switches(std::span<const std::string> args, std::ostream& out, std::ostream&
     const auto field = std::find_if(profile.fields.begin(), profile.fields.end(),
                                     [&](const profiles::Field& f) { return f.name == name; });
     if (field == profile.fields.end()) throw Failure{"方案中没有设置项“" + name + "”"};
+    for (const auto& given_before : fields) {
+      if (given_before.first == name) throw UsageError{"--field " + name + " 只能给一次"};
+    }
     const auto labelled = std::find_if(field->values.begin(), field->values.end(),
                                        [&](const auto& value) { return value.first == label; });
     std::optional<std::int64_t> value;
@@ -219,6 +257,24 @@ int Address(std::span<const std::string> args, std::ostream& out, std::ostream& 
       out << '\t' << reading->fields[i].first << '='
           << profiles::FieldLabel(profile.fields[i], reading->fields[i].second);
     }
+    // In the planner's words: what the device cannot use, else what its protocol sets aside.
+    std::vector<std::string> warnings;
+    for (const profiles::Fixed& fixed : profile.fixed) {
+      if (pattern[static_cast<std::size_t>(fixed.number - 1)] != (fixed.on ? '1' : '0')) {
+        warnings.push_back("不能使用：开关 " + std::to_string(fixed.number) + " 应固定在 " +
+                           (fixed.on ? profile.on_label : profile.off_label) +
+                           (fixed.why.empty() ? "" : "：" + fixed.why));
+      }
+    }
+    if (const auto why_not = profiles::WhyNotSettable(profile, reading->address)) {
+      warnings.push_back("不能使用：" + *why_not);
+    }
+    if (!warnings.empty()) {
+      status = 1;
+    } else if (const auto reserved = profiles::WhyReserved(profile, reading->address)) {
+      warnings.push_back("保留地址：" + *reserved);
+    }
+    for (std::size_t i = 0; i < warnings.size(); ++i) out << (i == 0 ? "\t" : "；") << warnings[i];
     out << '\n';
   }
   return status;
@@ -253,12 +309,43 @@ std::string WhyNotWritten(const std::string& path, files::WriteFailure failure) 
 
 namespace fs = std::filesystem;
 
-// Paths in UTF-8, as every text here is.
-std::string Utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 fs::path Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+// Whether two names lead to one file: where both exist, the same file however reached (links,
+// "./x" and "x", hard links); where neither does yet, the same place. Character devices (such
+// as /dev/null) take any number of writers.
+bool SameFile(const std::string& one, const std::string& other) {
+  std::error_code error;
+  const fs::file_status one_status = fs::status(Path(one), error);
+  const fs::file_status other_status = fs::status(Path(other), error);
+  if (fs::is_character_file(one_status) || fs::is_character_file(other_status)) return false;
+  if (fs::exists(one_status) && fs::exists(other_status)) {
+    return fs::equivalent(Path(one), Path(other), error);
+  }
+  if (fs::exists(one_status) || fs::exists(other_status)) return false;
+  // Made absolute first: a name none of whose parts exist is otherwise left as it is.
+  const fs::path one_place = fs::weakly_canonical(fs::absolute(Path(one), error), error);
+  const fs::path other_place = fs::weakly_canonical(fs::absolute(Path(other), error), error);
+  return !error && one_place == other_place;
+}
+
+// Refuses, before anything is read or written, an output that would replace an input or the
+// other output.
+void RefuseSameFiles(const Parsed& parsed) {
+  std::vector<std::pair<std::string, std::string>> files;  // option, path
+  for (const char* option : {"plan", "profile", "csv", "pdf"}) {
+    const auto path = parsed.One(option);
+    if (!path || (std::string_view(option) == "profile" && profiles::FindBuiltIn(*path))) continue;
+    for (const auto& [before, before_path] : files) {
+      if (std::string_view(option) != "csv" && std::string_view(option) != "pdf") continue;
+      if (SameFile(before_path, *path)) {
+        throw Failure{"--" + std::string(option) + " 与 --" + before + " 是同一个文件（" + *path +
+                      "），不能覆盖它"};
+      }
+    }
+    files.emplace_back(option, *path);
+  }
+}
 
 // Where quorbit-paper is: beside this program, or where the package puts programs that only
 // other programs run.
@@ -269,32 +356,30 @@ std::string PaperProgram() {
   return BesideThisProgram("../libexec/quorbit/quorbit-paper");
 }
 
+// The PDF drawn by quorbit-paper, asked for on its standard input and read from its output.
+std::string DrawPdf(const Paper& paper, const profiles::Plan& plan, bool strict) {
+  const std::optional<Finished> finished =
+      Exchange(PaperProgram(), {}, WritePaperRequest({plan, paper.layout, paper.size, strict}));
+  if (!finished) throw Failure{"找不到或启动不了 quorbit-paper（画 PDF 的程序）"};
+  if (finished->status != 0 || finished->output.empty()) {
+    throw Failure{"quorbit-paper 没有画出 PDF（状态 " + std::to_string(finished->status) + "）"};
+  }
+  return finished->output;
+}
+
 void WritePaper(const Paper& paper, const profiles::Plan& plan,
                 const profiles::ComputedPlan& computed, bool strict) {
+  // The PDF first: a signal while it is drawn leaves no file written at all.
+  const std::string pdf = paper.pdf ? DrawPdf(paper, plan, strict) : std::string();
+  const HeldSignals held;
   if (paper.csv) {
     const auto failure = files::WriteUserFile(*paper.csv, profiles::PlanToCsv(plan, computed));
     if (failure != files::WriteFailure::kNone) throw Failure{WhyNotWritten(*paper.csv, failure)};
   }
-  if (!paper.pdf) return;
-  // The plan goes to the drawing program as a plan file of its own.
-  std::error_code error;
-  const fs::path temporary = fs::temp_directory_path(error) /
-                             ("quorbit-plan-" + std::to_string(std::random_device{}()) + ".json");
-  {
-    std::ofstream file(temporary, std::ios::binary);
-    file << profiles::PlanToJson(plan);
-    if (!file.flush()) throw Failure{"写不了临时文件 " + Utf8(temporary)};
+  if (paper.pdf) {
+    const auto failure = files::WriteUserFile(*paper.pdf, pdf);
+    if (failure != files::WriteFailure::kNone) throw Failure{WhyNotWritten(*paper.pdf, failure)};
   }
-  const std::optional<int> status = RunAndWait(
-      PaperProgram(),
-      {Utf8(temporary), *paper.pdf, paper.layout, paper.size, strict ? "strict" : "loose"});
-  fs::remove(temporary, error);
-  if (!status) throw Failure{"找不到或启动不了 quorbit-paper（画 PDF 的程序）"};
-  if (*status >= 10) {
-    throw Failure{WhyNotWritten(*paper.pdf, static_cast<files::WriteFailure>(*status - 10))};
-  }
-  if (*status != 0)
-    throw Failure{"quorbit-paper 没有画出 PDF（状态 " + std::to_string(*status) + "）"};
 }
 
 // A device's warnings after its row, joined as one column.
@@ -334,6 +419,7 @@ int Plan(std::span<const std::string> args, std::ostream& out, std::ostream& err
                                      "pdf", "layout", "paper", "csv"});
   if (!parsed.operands.empty()) throw UsageError{"多余的参数 " + parsed.operands.front()};
   const Paper paper = PaperOptions(parsed);
+  RefuseSameFiles(parsed);
   if (const auto path = parsed.One("plan")) {
     for (const char* option : {"start", "count", "profile", "footprint", "round"}) {
       if (parsed.One(option)) throw UsageError{"--plan 不能与 --" + std::string(option) + " 同用"};
@@ -447,22 +533,28 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
   const std::string verb = args.empty() ? std::string() : args.front();
   const auto rest = args.empty() ? args : args.subspan(1);
   try {
-    if (verb == "--help" || verb == "-h") {
-      out << kUsage << kHelp;
+    if (verb == "--help" || verb == "-h" || verb == "--version") {
+      if (!rest.empty()) throw UsageError{"多余的参数 " + rest.front()};
+      if (verb == "--version") {
+        out << "quorbit-cli " << QUORBIT_VERSION << '\n';
+      } else {
+        out << Help();
+      }
       return 0;
     }
-    if (verb == "--version") {
-      out << "quorbit-cli " << QUORBIT_VERSION << '\n';
+    try {
+      if (verb == "switches") return Switches(rest, out, err);
+      if (verb == "address") return Address(rest, out, err);
+      if (verb == "plan") return Plan(rest, out, err);
+      if (verb == "profiles") return Profiles(rest, out, err);
+      if (verb == "table") return Table(rest, out, err);
+    } catch (const HelpAsked&) {
+      out << Help(verb);
       return 0;
     }
-    if (verb == "switches") return Switches(rest, out, err);
-    if (verb == "address") return Address(rest, out, err);
-    if (verb == "plan") return Plan(rest, out, err);
-    if (verb == "profiles") return Profiles(rest, out, err);
-    if (verb == "table") return Table(rest, out, err);
     throw UsageError{verb.empty() ? "缺少命令" : "未知的命令 " + verb};
   } catch (const UsageError& error) {
-    err << "quorbit-cli：" << error.what << "\n" << kUsage;
+    err << "quorbit-cli：" << error.what << "\n试试 quorbit-cli --help\n";
     return 2;
   } catch (const Failure& failure) {
     err << "quorbit-cli：" << failure.what << "\n";

@@ -1,53 +1,110 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quorbit-paper: the PDF of a plan, for quorbit-cli, which runs it for `plan --pdf` so that its
 // text verbs never load Qt. Drawn by the same renderer as the planner's, on Qt's offscreen
-// platform on Linux and the system's own on Windows (neither needs a display), and written as
-// every file the user names is.
-//   quorbit-paper PLAN.json OUT.pdf chart|labels a4|letter strict|loose
-// Status: 0 written; 2 wrong arguments; 3 the plan file was not read; 10 + the writer's failure.
+// platform on Linux and the system's own on Windows (neither needs a display).
+//   quorbit-cli's request (cli/paper_request.h) on standard input -> the PDF on standard output
+// Status: 0 the whole PDF written; 2 a request it cannot read (said on standard error); 1 the
+// PDF could not be drawn or written.
 
-#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
+#include <string>
 
 #include "chart/paper.h"
-#include "files/writer.h"
-#include "profiles/plan_file.h"
+#include "cli/paper_request.h"
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <csignal>
+
+namespace {
+
+// Qt makes a runtime folder of its own in the temporary folder when the session names none; a
+// folder made for this run goes when it ends, by a signal too (if Qt left it empty, as it does).
+std::string runtime_folder_made;
+
+void RemoveRuntimeFolderMade() { ::rmdir(runtime_folder_made.c_str()); }
+
+void EndBySignal(int signal) {
+  RemoveRuntimeFolderMade();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void CleanUpRuntimeFolder() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+  const passwd* user = ::getpwuid(::geteuid());
+  if (user == nullptr) return;
+  const QString folder =
+      QDir::tempPath() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(user->pw_name);
+  if (QFileInfo::exists(folder)) return;
+  runtime_folder_made = folder.toLocal8Bit().toStdString();
+  std::atexit(RemoveRuntimeFolderMade);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    if (::signal(signal, EndBySignal) == SIG_IGN) ::signal(signal, SIG_IGN);
+  }
+}
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
-  // The command line speaks through its status; Qt's own remarks (a missing runtime folder)
-  // would only clutter a script's standard error.
+#if defined(_WIN32)
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#else
+  // Ends with quorbit-cli even where it could not tell us (killed outright).
+  const pid_t parent = ::getppid();
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != parent) return 1;
+#endif
+  // quorbit-cli tells what went wrong; Qt's own remarks (a missing runtime folder) would only
+  // clutter a script's standard error.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 #if !defined(_WIN32)
   // No display needed. (Windows' own platform needs none either, and its fonts are the
   // system's: the offscreen one there would look for font files beside Qt.)
   qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-  QGuiApplication application(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
-  if (args.size() != 6 || (args[3] != u"chart" && args[3] != u"labels") ||
-      (args[4] != u"a4" && args[4] != u"letter") || (args[5] != u"strict" && args[5] != u"loose")) {
-    std::fputs("usage: quorbit-paper PLAN.json OUT.pdf chart|labels a4|letter strict|loose\n",
-               stderr);
+  if (argc != 1) {
+    std::fputs("quorbit-paper：只读标准输入上 quorbit-cli 的请求，不带参数\n", stderr);
     return 2;
   }
-  QFile file(args[1]);
-  if (!file.open(QIODevice::ReadOnly)) return 3;
-  const QByteArray bytes = file.readAll();
-  const auto loaded = quorbit::profiles::ParsePlan(
-      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "");
-  if (!loaded.plan) return 3;
-  const bool strict = args[5] == u"strict";
-  const auto computed = quorbit::profiles::ComputePlan(*loaded.plan, strict, strict);
+  std::string text;
+  char buffer[1 << 16];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
+    text.append(buffer, got);
+  }
+  std::string why;
+  const auto request = quorbit::cli::ReadPaperRequest(text, why);
+  if (!request) {
+    std::fprintf(stderr, "quorbit-paper：%s\n", why.c_str());
+    return 2;
+  }
+#if !defined(_WIN32)
+  CleanUpRuntimeFolder();
+#endif
+  QGuiApplication application(argc, argv);
+  const auto computed =
+      quorbit::profiles::ComputePlan(request->plan, request->strict, request->strict);
   quorbit::chart::PaperSettings settings;
-  settings.layout = args[3] == u"chart" ? quorbit::chart::PaperLayout::kChart
-                                        : quorbit::chart::PaperLayout::kLabels;
+  settings.layout = request->layout == "chart" ? quorbit::chart::PaperLayout::kChart
+                                               : quorbit::chart::PaperLayout::kLabels;
   settings.size =
-      args[4] == u"a4" ? quorbit::chart::PaperSize::kA4 : quorbit::chart::PaperSize::kLetter;
+      request->paper == "a4" ? quorbit::chart::PaperSize::kA4 : quorbit::chart::PaperSize::kLetter;
   settings.date = quorbit::chart::PrintDate();
-  const QByteArray pdf = quorbit::chart::PlanPdf(*loaded.plan, computed, settings);
-  const auto failure = quorbit::files::WriteUserFile(
-      args[2].toStdString(),
-      std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
-  return failure == quorbit::files::WriteFailure::kNone ? 0 : 10 + static_cast<int>(failure);
+  const QByteArray pdf = quorbit::chart::PlanPdf(request->plan, computed, settings);
+  if (pdf.isEmpty()) return 1;
+  const bool written = std::fwrite(pdf.constData(), 1, static_cast<std::size_t>(pdf.size()),
+                                   stdout) == static_cast<std::size_t>(pdf.size()) &&
+                       std::fflush(stdout) == 0;
+  return written ? 0 : 1;
 }

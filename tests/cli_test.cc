@@ -89,7 +89,7 @@ TEST(CliTest, WhatCannotBeDoneIsSaidAndTheRestDone) {
        "1（接通）组成\n"},
       {{"switches", "--profile", "/nonexistent.json", "5"},
        "",
-       "quorbit-cli：/nonexistent.json：打不开这个文件\n"},
+       "quorbit-cli：/nonexistent.json：没有这个文件\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.args.front());
@@ -100,7 +100,7 @@ TEST(CliTest, WhatCannotBeDoneIsSaidAndTheRestDone) {
   }
 }
 
-TEST(CliTest, UsageErrorsShowTheUsageWithStatus2) {
+TEST(CliTest, UsageErrorsSayWhatAndWhereToReadMoreWithStatus2) {
   const std::vector<std::vector<std::string>> rows = {
       {},
       {"bogus"},
@@ -118,15 +118,106 @@ TEST(CliTest, UsageErrorsShowTheUsageWithStatus2) {
       {"table", "--off", "😀"},       // a character GBK lacks
       {"table", "--style", "3"},
       {"table", "--widen=1"},
+      {"--version", "extra"},
+      {"--help", "switches"},
+      {"plan", "--pdf", "a.pdf", "--pdf", "b.pdf", "--start", "1", "--count", "1"},
   };
   for (const auto& args : rows) {
     SCOPED_TRACE(args.empty() ? "(nothing)" : args.back());
     const Outcome outcome = Call(args);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_NE(outcome.err.find("用法："), std::string::npos) << outcome.err;
+    // One line that says what is wrong, then where to read more: never the whole usage.
+    ASSERT_TRUE(outcome.err.starts_with("quorbit-cli：")) << outcome.err;
+    EXPECT_EQ(outcome.err.substr(outcome.err.find('\n')), "\n试试 quorbit-cli --help\n");
     EXPECT_EQ(outcome.status, 2);
   }
-  EXPECT_NE(Call({"--help"}).out.find("退出状态"), std::string::npos);
+}
+
+TEST(CliTest, EveryVerbHasItsOwnHelp) {
+  const std::string whole = Call({"--help"}).out;
+  EXPECT_NE(whole.find("退出状态"), std::string::npos);
+  for (const std::string verb : {"switches", "address", "plan", "table", "profiles"}) {
+    SCOPED_TRACE(verb);
+    EXPECT_NE(whole.find("\n  quorbit-cli " + verb), std::string::npos);
+    // --help, or -h, before anything wrong.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {verb, "--help"}, {verb, "-h"}, {verb, "--help", "--nope", "5"}}) {
+      const Outcome outcome = Call(args);
+      EXPECT_TRUE(outcome.out.starts_with("用法：\n  quorbit-cli " + verb)) << outcome.out;
+      EXPECT_NE(outcome.out.find("\n" + verb + " "), std::string::npos) << outcome.out;
+      EXPECT_NE(outcome.out.find("退出状态"), std::string::npos);
+      for (const std::string other : {"switches", "address", "plan", "table", "profiles"}) {
+        if (other != verb) {
+          EXPECT_EQ(outcome.out.find("quorbit-cli " + other + " "), std::string::npos);
+        }
+      }
+      EXPECT_EQ(outcome.err, "");
+      EXPECT_EQ(outcome.status, 0);
+    }
+  }
+}
+
+TEST(CliTest, TwoDashesEndTheOptions) {
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+    const char* err;
+    int status;
+  } rows[] = {
+      {{"switches", "--profile", "reversed", "--", "5"}, "5\t00000101\n", "", 0},
+      {{"switches", "--", "--5", "7"}, "7\t11100000\n", "--5：不是地址（应是整数）\n", 1},
+      {{"address", "--", "--help"}, "", "--help：开关图样应有 8 位，这里有 6 位\n", 1},
+      {{"switches", "5", "--", "--"}, "5\t10100000\n", "--：不是地址（应是整数）\n", 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args[1]);
+    const Outcome outcome = Call(row.args);
+    EXPECT_EQ(outcome.out, row.out);
+    EXPECT_EQ(outcome.err, row.err);
+    EXPECT_EQ(outcome.status, row.status);
+  }
+}
+
+// A pattern reads as an address, and what the device makes of that address follows it.
+TEST(CliTest, AddressWarnsOfWhatTheDeviceCannotUse) {
+  const std::string path = ::testing::TempDir() + "quorbit_cli_fixed.json";
+  std::ofstream(path) << R"({"name": "带固定位", "switches": 10,
+    "address_bits": [1, 2, 3, 4, 5, 6, 7, 8], "min": 1, "max": 200,
+    "fields": [{"name": "模式", "bits": [9], "values": {"调光": 0, "开关": 1}}],
+    "fixed": [{"switch": 10, "on": true, "why": "终端电阻"}], "labels": {"on": "开", "off": "关"}})";
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+    int status;
+  } rows[] = {
+      {{"address", "00000000"}, "00000000\t0\t不能使用：超出设备接受的地址范围 1–255\n", 1},
+      {{"address", "--profile", "modbus", "00011111", "00000000", "10101111"},
+       "00011111\t248\t保留地址：协议保留\n00000000\t0\t保留地址：广播地址\n10101111\t245\n",
+       0},
+      {{"address", "--profile", "dmx", "000000000", "111111111"},
+       "000000000\t0\t不能使用：超出设备接受的地址范围 1–511\n111111111\t511\n",
+       1},
+      {{"address", "--profile", path, "1010000001", "1010000011"},
+       "1010000001\t5\t模式=调光\n1010000011\t5\t模式=开关\n",
+       0},
+      // The fixed switch at 关, and past max: both said, in one column, after the settings.
+      {{"address", "--profile", path, "1010000010", "1111111101"},
+       "1010000010\t5\t模式=开关\t不能使用：开关 10 应固定在 开：终端电阻\n"
+       "1111111101\t255\t模式=调光\t不能使用：超出设备接受的地址范围 1–200\n",
+       1},
+      {{"address", "--profile", path, "1111111100"},
+       "1111111100\t255\t模式=调光\t不能使用：开关 10 应固定在 开：终端电阻；"
+       "不能使用：超出设备接受的地址范围 1–200\n",
+       1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args.back());
+    const Outcome outcome = Call(row.args);
+    EXPECT_EQ(outcome.out, row.out);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, row.status);
+  }
+  std::remove(path.c_str());
 }
 
 TEST(CliTest, FieldsAndProfilesFromAFile) {
@@ -143,6 +234,12 @@ TEST(CliTest, FieldsAndProfilesFromAFile) {
   outcome = Call({"switches", "--profile", path, "--field", "模式=快", "5"});
   EXPECT_EQ(outcome.err, "quorbit-cli：设置项“模式”没有“快”这个值\n");
   EXPECT_EQ(outcome.status, 1);
+  // One field set twice is refused, as any option given twice; never the first taken quietly.
+  outcome =
+      Call({"switches", "--profile", path, "--field", "模式=测试", "--field", "模式=调光", "5"});
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "quorbit-cli：--field 模式 只能给一次\n试试 quorbit-cli --help\n");
+  EXPECT_EQ(outcome.status, 2);
   // The built-ins are listed; a profile is printed as the file that loads it.
   outcome = Call({"profiles"});
   EXPECT_NE(outcome.out.find("modbus\tModbus RTU 从站（1–247）\t8\t0–255\n"), std::string::npos);
@@ -212,7 +309,7 @@ TEST(CliTest, PlanFromAFile) {
   }
   std::remove(path.c_str());
   const Outcome missing = Call({"plan", "--plan", "/nonexistent/plan.json"});
-  EXPECT_EQ(missing.err, "quorbit-cli：/nonexistent/plan.json：打不开这个文件\n");
+  EXPECT_EQ(missing.err, "quorbit-cli：/nonexistent/plan.json：没有这个文件\n");
   EXPECT_EQ(missing.status, 1);
 }
 
