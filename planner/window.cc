@@ -24,6 +24,7 @@
 #include <charconv>
 
 #if QUORBIT_PRINTING
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #endif
@@ -36,12 +37,14 @@
 #include "planner/switch_view.h"
 #include "profiles/file.h"
 #include "profiles/plan_csv.h"
+#include "window/save_name.h"
 
 namespace quorbit::planner {
 namespace {
 
 const QString kPlanFilter = QStringLiteral("地址规划 (*.qplan.json *.json);;所有文件 (*)");
 const QString kProfileFilter = QStringLiteral("开关方案 (*.json);;所有文件 (*)");
+const QString kJson = QStringLiteral("json");
 const QString kTitle = QStringLiteral("地址规划");
 // The problems listed at most; the table marks every one.
 constexpr int kMostListed = 500;
@@ -286,7 +289,7 @@ QWidget* PlannerWindow::BuildGroups() {
       return;
     }
     const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("保存方案"), {}, kProfileFilter);
+        window::AskSaveName(this, QStringLiteral("保存方案"), {}, kProfileFilter, kJson);
     if (path.isEmpty()) return;
     WriteFile(path, profiles::ProfileToJson(*profile));
   });
@@ -370,15 +373,15 @@ QWidget* PlannerWindow::BuildPlan() {
   column->addLayout(paper_row);
   connect(print, &QPushButton::clicked, this, [this] { Print(); });
   connect(pdf, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = window::AskSaveName(
         this, QStringLiteral("导出 PDF"), Q(model_.plan().name) + QStringLiteral(".pdf"),
-        QStringLiteral("PDF 文件 (*.pdf)"));
+        QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
     if (!path.isEmpty()) ExportPdf(path);
   });
   connect(csv, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = window::AskSaveName(
         this, QStringLiteral("导出 CSV"), Q(model_.plan().name) + QStringLiteral(".csv"),
-        QStringLiteral("CSV 电子表格 (*.csv)"));
+        QStringLiteral("CSV 电子表格 (*.csv)"), QStringLiteral("csv"));
     if (!path.isEmpty()) ExportCsv(path);
   });
   return box;
@@ -393,12 +396,11 @@ chart::PaperSettings PlannerWindow::Paper() const {
   return settings;
 }
 
-bool PlannerWindow::WriteFile(const QString& path, std::string_view bytes) {
+bool PlannerWindow::WriteFile(const QString& path, std::string_view bytes, const QString& failed) {
   const auto failure = files::WriteUserFile(path.toStdString(), bytes);
   if (failure == files::WriteFailure::kNone) return true;
   const std::string_view reason = files::Reason(failure);
-  Tell(QStringLiteral("保存失败！") +
-       QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size())));
+  Tell(failed + QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size())));
   return false;
 }
 
@@ -428,6 +430,16 @@ void PlannerWindow::Print() {
 
 #if QUORBIT_PRINTING
 bool PlannerWindow::PrintTo(QPrinter& printer) {
+  // Qt's PDF printer tells nothing of a file it could not write and leaves it empty: printing
+  // to a file makes the PDF whole first and writes it as every other file is written. A
+  // preview draws on its own engine, never on the file.
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+      printer.paintEngine()->type() == QPaintEngine::Pdf) {
+    const QByteArray pdf = chart::PlanPdf(model_.plan(), model_.computed(), Paper());
+    return WriteFile(printer.outputFileName(),
+                     std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
+                     QStringLiteral("打印失败！%1：").arg(printer.outputFileName()));
+  }
   const int pages = chart::DrawPlan(printer, model_.plan(), model_.computed(), Paper());
   if (pages > 0 && printer.printerState() != QPrinter::Error) return true;
   Tell(
@@ -698,13 +710,12 @@ bool PlannerWindow::SavePlanFile(const QString& path) {
 }
 
 bool PlannerWindow::SaveAs() {
-  QString path = QFileDialog::getSaveFileName(
+  const QString path = window::AskSaveName(
       this, QStringLiteral("保存规划"),
       model_.path().isEmpty() ? Q(model_.plan().name) + QStringLiteral(".qplan.json")
                               : model_.path(),
-      kPlanFilter);
+      kPlanFilter, QStringLiteral("qplan.json"));
   if (path.isEmpty()) return false;
-  if (!path.contains(u'.')) path += QStringLiteral(".qplan.json");
   return SavePlanFile(path);
 }
 

@@ -67,7 +67,9 @@ class PlannerWindow : public QWidget {
   void UpdateTitle();
   bool SaveAs();
   chart::PaperSettings Paper() const;
-  bool WriteFile(const QString& path, std::string_view bytes);
+  // Writes a file the user named; false, with `failed` and the reason told, when it fails.
+  bool WriteFile(const QString& path, std::string_view bytes,
+                 const QString& failed = QStringLiteral("保存失败！"));
   void Print();
 
   PlanModel model_;

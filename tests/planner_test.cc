@@ -8,14 +8,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #if QUORBIT_PRINTING
 #include <QPrinter>
@@ -93,6 +97,34 @@ class PlannerTest : public WindowTest {
     });
   }
 
+  // The save dialog the watchdog meets next gets `path` typed into it and Return pressed; a
+  // question that asks about replacing then finds the watchdog free.
+  void TypeIntoSaveDialog(const QString& path) {
+    watchdog_->Expect([path](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr) << modal->windowTitle().toStdString();
+      QTimer::singleShot(0, dialog, [dialog, path] {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+      });
+    });
+  }
+  void CancelSaveDialog() {
+    watchdog_->Expect([](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr) << modal->windowTitle().toStdString();
+      dialog->reject();
+    });
+  }
+  void Press(QMessageBox::StandardButton button) {
+    watchdog_->Expect([button](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr) << modal->windowTitle().toStdString();
+      ASSERT_NE(box->button(button), nullptr) << box->text().toStdString();
+      box->button(button)->click();
+    });
+  }
   QPointer<PlannerWindow> planner_;
 };
 
@@ -307,6 +339,100 @@ TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
   EXPECT_EQ(profiles::ParsePlan(bytes.toStdString(), "x").plan, saved);
 }
 
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// Every save dialog writes the file it confirmed. A name typed without the type's suffix gets
+// it, and when a file of that name is there, it is asked about first: no keeps it and shows
+// the dialog again. A file that is there under the name as typed is written as named, and a
+// device is never given a suffix.
+TEST_F(PlannerTest, SaveDialogsWriteTheFileTheyConfirmed) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  struct Case {
+    std::string_view button;
+    const char* suffix;
+  };
+  const Case cases[] = {{pctl::按钮_保存规划, "qplan.json"},
+                        {pctl::按钮_保存方案, "json"},
+                        {pctl::按钮_导出PDF, "pdf"},
+                        {pctl::按钮_导出CSV, "csv"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suffix);
+    const QString other = folder.filePath(QStringLiteral("other"));
+    const QString suffixed = other + u'.' + QString::fromLatin1(c.suffix);
+    {
+      QFile file(suffixed);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write("old");
+    }
+    // Typed "other": asked about other.<suffix>; no keeps it, and the dialog comes again.
+    TypeIntoSaveDialog(other);
+    Press(QMessageBox::No);
+    CancelSaveDialog();
+    watchdog_->seen.clear();
+    QTest::mouseClick(P(c.button), Qt::LeftButton);
+    ASSERT_EQ(watchdog_->seen.size(), 3u);
+    EXPECT_TRUE(
+        watchdog_->seen[1].text.contains(QStringLiteral("other.") + QString::fromLatin1(c.suffix)))
+        << watchdog_->seen[1].text.toStdString();
+    EXPECT_EQ(Contents(suffixed), "old");
+    EXPECT_FALSE(QFileInfo::exists(other));
+    // Yes replaces it.
+    TypeIntoSaveDialog(other);
+    Press(QMessageBox::Yes);
+    QTest::mouseClick(P(c.button), Qt::LeftButton);
+    EXPECT_NE(Contents(suffixed), "old");
+    EXPECT_FALSE(QFileInfo::exists(other));
+
+    // A file named without a suffix, replaced as Qt's dialog confirmed it.
+    const QString bare = folder.filePath(QStringLiteral("bare"));
+    {
+      QFile file(bare);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write("old");
+    }
+    TypeIntoSaveDialog(bare);
+    Press(QMessageBox::Yes);  // the dialog's own question
+    QTest::mouseClick(P(c.button), Qt::LeftButton);
+    EXPECT_NE(Contents(bare), "old");
+    EXPECT_FALSE(QFileInfo::exists(bare + u'.' + QString::fromLatin1(c.suffix)));
+    QFile::remove(bare);
+  }
+}
+
+// The main window's table and the planner's plan saved to a full device: written there and
+// told that it failed, never a new file beside the device.
+TEST_F(PlannerTest, ADeviceIsSavedToAsNamed) {
+  const QString full = QStringLiteral("/dev/full");
+  if (!QFileInfo(full).exists()) GTEST_SKIP() << "no /dev/full";
+  const QStringList strays = {full + QStringLiteral(".qplan.json"), full + QStringLiteral(".txt")};
+  for (const QString& stray : strays) ASSERT_FALSE(QFileInfo::exists(stray));
+  AllowMessages();
+  for (const bool planner : {true, false}) {
+    SCOPED_TRACE(planner ? "planner" : "table");
+    watchdog_->seen.clear();
+    TypeIntoSaveDialog(full);
+    Press(QMessageBox::Yes);  // the dialog's question about replacing it
+    if (planner) {
+      AnswerWith(QStringLiteral("确定"));
+      QTest::mouseClick(P(pctl::按钮_保存规划), Qt::LeftButton);
+    } else {
+      Click(ctl::按钮_保存);
+      QApplication::processEvents();
+    }
+    for (const QString& stray : strays) {
+      EXPECT_FALSE(QFileInfo::exists(stray)) << stray.toStdString();
+      QFile::remove(stray);
+    }
+    ASSERT_FALSE(watchdog_->seen.empty());
+    EXPECT_TRUE(watchdog_->seen.back().text.contains(QStringLiteral("失败")))
+        << watchdog_->seen.back().text.toStdString();
+  }
+}
+
 TEST_F(PlannerTest, PaperIsWrittenWholeOrNotAtAll) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -355,6 +481,53 @@ TEST_F(PlannerTest, PrintingDrawsThePlanOrSaysWhyNot) {
   EXPECT_FALSE(planner_->PrintTo(broken));
   ASSERT_FALSE(watchdog_->seen.empty());
   EXPECT_TRUE(watchdog_->seen.back().text.startsWith(QStringLiteral("打印失败")));
+}
+
+// Printing to a file on a full disk, as the print dialog's "print to file" does: told with the
+// reason, and no empty file left. A small file system of its own (where the test may mount
+// one) is filled to its last block; a full device stands for it everywhere.
+TEST_F(PlannerTest, PrintingToAFullDiskSaysSoAndLeavesNoFile) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString small = folder.filePath(QStringLiteral("小盘"));
+  ASSERT_TRUE(QDir().mkdir(small));
+  const bool mounted =
+      QProcess::execute(QStringLiteral("mount"),
+                        {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                         QStringLiteral("size=64k"), QStringLiteral("tmpfs"), small}) == 0;
+  struct Unmount {
+    bool mounted;
+    QString folder;
+    ~Unmount() {
+      if (mounted) QProcess::execute(QStringLiteral("umount"), {folder});
+    }
+  } unmount{mounted, small};
+  QStringList targets = {QStringLiteral("/dev/full")};
+  if (mounted) {
+    QFile filler(small + QStringLiteral("/占位"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    targets << small + QStringLiteral("/打印.pdf");
+  }
+  for (const QString& target : targets) {
+    SCOPED_TRACE(target.toStdString());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target);
+    AnswerWith(QStringLiteral("确定"));
+    watchdog_->seen.clear();
+    EXPECT_FALSE(planner_->PrintTo(printer));
+    ASSERT_FALSE(watchdog_->seen.empty());
+    EXPECT_TRUE(watchdog_->seen.back().text.startsWith(QStringLiteral("打印失败")));
+    EXPECT_TRUE(watchdog_->seen.back().text.contains(QStringLiteral("磁盘已满")))
+        << watchdog_->seen.back().text.toStdString();
+  }
+  if (mounted) {
+    EXPECT_FALSE(QFileInfo::exists(small + QStringLiteral("/打印.pdf")));
+  }
 }
 
 // Run by tests/print_queue_test.sh, which makes the queue and reads what it printed.

@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "window/save_name.h"
+
 namespace quorbit::window {
 namespace {
 
@@ -82,7 +84,17 @@ class SaveFileDialog : public QFileDialog {
         return;
       }
     }
+    // The dialog adds its suffix before asking about replacing, but to any name without a
+    // point: a name that is there (a device, say) is taken as typed, and asked about as such.
+    const QString suffix = defaultSuffix();
+    const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name != nullptr && !name->text().isEmpty()) {
+      const QString typed = directory().absoluteFilePath(name->text());
+      if (WithSuffix(typed, suffix) == typed) setDefaultSuffix({});
+    }
     QFileDialog::accept();
+    // Kept cleared once accepted: the name is read from the dialog after it closes.
+    if (result() != QDialog::Accepted) setDefaultSuffix(suffix);
   }
 };
 
@@ -538,6 +550,7 @@ bool SaveDialogComponent::Run(QWidget* owner) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(filters);
   if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
+  // Qt's own dialog (never the platform's) adds the suffix before it asks about replacing.
   dialog.setDefaultSuffix(default_extension);
   if (!file_name.isEmpty()) dialog.selectFile(file_name);
   dialog.setWindowModality(Qt::ApplicationModal);
@@ -546,6 +559,43 @@ bool SaveDialogComponent::Run(QWidget* owner) {
   if (chosen.isEmpty()) return false;
   file_name = chosen.front();
   return true;
+}
+
+namespace {
+
+// A dangling link is a name taken, too.
+bool Taken(const QString& path) {
+  const QFileInfo file(path);
+  return file.exists() || file.isSymLink();
+}
+
+}  // namespace
+
+QString WithSuffix(const QString& chosen, const QString& suffix) {
+  const QFileInfo file(chosen);
+  if (suffix.isEmpty() || file.fileName().contains(u'.') || Taken(chosen)) return chosen;
+  return chosen + u'.' + suffix;
+}
+
+QString ConfirmSaveName(QWidget* parent, const QString& title, const QString& chosen,
+                        const QString& suffix) {
+  const QString path = WithSuffix(chosen, suffix);
+  if (path == chosen || !Taken(path)) return path;
+  const auto answer = QMessageBox::warning(
+      parent, title, QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName()),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  return answer == QMessageBox::Yes ? path : QString();
+}
+
+QString AskSaveName(QWidget* parent, const QString& title, const QString& proposed,
+                    const QString& filter, const QString& suffix) {
+  QString name = proposed;
+  for (;;) {
+    name = QFileDialog::getSaveFileName(parent, title, name, filter);
+    if (name.isEmpty()) return {};
+    const QString path = ConfirmSaveName(parent, title, name, suffix);
+    if (!path.isEmpty()) return path;
+  }
 }
 
 }  // namespace quorbit::window
