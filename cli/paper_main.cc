@@ -4,7 +4,7 @@
 // platform on Linux and the system's own on Windows (neither needs a display).
 //   quorbit-cli's request (cli/paper_request.h) on standard input -> the PDF on standard output
 // Status: 0 the whole PDF written; 2 a request it cannot read (said on standard error); 1 the
-// PDF could not be drawn or written.
+// PDF could not be drawn or written. On a terminal, standard error shows the progress.
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <pwd.h>
 #include <sys/prctl.h>
@@ -56,6 +57,49 @@ void CleanUpRuntimeFolder() {
 }  // namespace
 #endif
 
+namespace {
+
+// A line for the person at the terminal, in a console's own characters on Windows.
+void Say(const std::string& utf8) {
+#if defined(_WIN32)
+  const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    const std::wstring wide = QString::fromStdString(utf8).toStdWString();
+    DWORD done = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr);
+    return;
+  }
+#endif
+  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+  std::fflush(stderr);
+}
+
+bool ErrorIsATerminal() {
+#if defined(_WIN32)
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return ::isatty(2) != 0;
+#endif
+}
+
+// A long PDF (100 000 devices take many seconds) shows how far it has come on a terminal, on
+// one line rewritten at each whole percent; a script's standard error gets nothing.
+quorbit::chart::Progress TerminalProgress() {
+  if (!ErrorIsATerminal()) return {};
+  return [shown = -1](int drawn, int devices) mutable {
+    const int percent = devices > 0 ? static_cast<int>(std::int64_t{drawn} * 100 / devices) : 100;
+    if (percent != shown) {
+      shown = percent;
+      Say("\rquorbit-paper：已画 " + std::to_string(drawn) + " / " + std::to_string(devices) +
+          " 台设备（" + std::to_string(percent) + "%）" + (drawn == devices ? "\n" : ""));
+    }
+    return true;
+  };
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
 #if defined(_WIN32)
   _setmode(_fileno(stdin), _O_BINARY);
@@ -75,7 +119,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
   if (argc != 1) {
-    std::fputs("quorbit-paper：只读标准输入上 quorbit-cli 的请求，不带参数\n", stderr);
+    Say("quorbit-paper：只读标准输入上 quorbit-cli 的请求，不带参数\n");
     return 2;
   }
   std::string text;
@@ -86,7 +130,7 @@ int main(int argc, char** argv) {
   std::string why;
   const auto request = quorbit::cli::ReadPaperRequest(text, why);
   if (!request) {
-    std::fprintf(stderr, "quorbit-paper：%s\n", why.c_str());
+    Say("quorbit-paper：" + why + "\n");
     return 2;
   }
 #if !defined(_WIN32)
@@ -101,7 +145,8 @@ int main(int argc, char** argv) {
   settings.size =
       request->paper == "a4" ? quorbit::chart::PaperSize::kA4 : quorbit::chart::PaperSize::kLetter;
   settings.date = quorbit::chart::PrintDate();
-  const QByteArray pdf = quorbit::chart::PlanPdf(request->plan, computed, settings);
+  const QByteArray pdf =
+      quorbit::chart::PlanPdf(request->plan, computed, settings, TerminalProgress());
   if (pdf.isEmpty()) return 1;
   const bool written = std::fwrite(pdf.constData(), 1, static_cast<std::size_t>(pdf.size()),
                                    stdout) == static_cast<std::size_t>(pdf.size()) &&

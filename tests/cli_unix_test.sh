@@ -3,8 +3,8 @@
 # quorbit-cli as a Unix tool, the real programs: output that cannot be written is a failure; a
 # reader that goes away ends it quietly; an output that would replace an input or the other
 # output is refused; the manual names every verb; quorbit-paper takes one versioned request on
-# its standard input; and SIGTERM, SIGINT or SIGHUP during a long PDF end both programs and
-# leave nothing behind.
+# its standard input and shows its progress on a terminal; and SIGTERM, SIGINT or SIGHUP during
+# a long PDF end both programs and leave nothing behind.
 #   tests/cli_unix_test.sh PATH/TO/quorbit-cli PATH/TO/quorbit-cli.1 PLAN.json
 set -euo pipefail
 cli=$(realpath "$1") manual=$(realpath "$2") plan=$(realpath "$3")
@@ -102,6 +102,14 @@ signal.signal(signal.SIGCHLD, signal.SIG_IGN)
 os.execv(sys.argv[1], sys.argv[1:])' "$cli" plan --plan "$plan" --pdf reaped.pdf >/dev/null ||
   fail "SIGCHLD ignored: status $?"
 pdfinfo reaped.pdf >/dev/null || fail "SIGCHLD ignored: no PDF"
+
+# On a terminal quorbit-paper shows how far the PDF has come (through quorbit-cli's standard
+# error); a script's standard error gets none of it.
+script -qec "'$cli' plan --plan '$plan' --pdf tty.pdf >/dev/null" /dev/null </dev/null >tty ||
+  fail "on a terminal: status $?"
+grep -q "已画 [0-9]* / [0-9]* 台设备（100%）" tty || fail "no progress on a terminal: $(cat tty)"
+"$cli" plan --plan "$plan" --pdf quiet.pdf >/dev/null 2>err
+[ ! -s err ] || fail "progress without a terminal: $(cat err)"
 
 # A PDF of 20 400 devices takes seconds; a signal meanwhile ends quorbit-paper too (the
 # program waits for it before it ends), with the signal's status, and leaves no file. Started
