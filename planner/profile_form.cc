@@ -14,9 +14,6 @@
 namespace quorbit::planner {
 namespace {
 
-// The name the loader gives the form in its messages.
-const QString kSource = QStringLiteral("方案");
-
 QString Quoted(const QString& text) {
   QString quoted = QStringLiteral("\"");
   for (const QChar c : text) {
@@ -201,85 +198,54 @@ void ProfileForm::Show(const profiles::Profile& profile) {
   ShowMessages();
 }
 
-// One key a line, so that a JSON error's line names the field.
-QString ProfileForm::Json() const {
-  QStringList lines;
-  auto add = [&](const QString& key, const QString& value) {
-    lines << Quoted(key) + QStringLiteral(": ") + value;
+// Each key's value as JSON, as the loader takes a form; the boxes' own shorthands (a list of
+// switch numbers, a label without quotes) are written out here.
+std::vector<std::pair<std::string, std::string>> ProfileForm::Values() const {
+  std::vector<std::pair<std::string, std::string>> values;
+  auto add = [&](const char* key, const QString& value) {
+    values.emplace_back(key, value.toStdString());
   };
-  add(QStringLiteral("name"), Quoted(Text(QStringLiteral("name"))));
-  add(QStringLiteral("switches"), NumberOrText(Text(QStringLiteral("switches"))));
-  add(QStringLiteral("address_bits"), SwitchList(Text(QStringLiteral("address_bits"))));
-  add(QStringLiteral("on_means"), Text(QStringLiteral("on_means")));
-  add(QStringLiteral("scale"), NumberOrText(Text(QStringLiteral("scale"))));
-  add(QStringLiteral("offset"), NumberOrText(Text(QStringLiteral("offset"))));
-  for (const QString& key : {QStringLiteral("min"), QStringLiteral("max")}) {
-    if (!Text(key).trimmed().isEmpty()) add(key, NumberOrText(Text(key)));
+  add("name", Quoted(Text(QStringLiteral("name"))));
+  add("switches", NumberOrText(Text(QStringLiteral("switches"))));
+  add("address_bits", SwitchList(Text(QStringLiteral("address_bits"))));
+  add("on_means", Text(QStringLiteral("on_means")));
+  add("scale", NumberOrText(Text(QStringLiteral("scale"))));
+  add("offset", NumberOrText(Text(QStringLiteral("offset"))));
+  for (const char* key : {"min", "max"}) {
+    const QString text = Text(QString::fromLatin1(key));
+    if (!text.trimmed().isEmpty()) add(key, NumberOrText(text));
   }
-  for (const QString& key :
-       {QStringLiteral("reserved"), QStringLiteral("fields"), QStringLiteral("fixed")}) {
-    QString list = Text(key).trimmed();
-    list.replace(u'\n', u' ');
+  for (const char* key : {"reserved", "fields", "fixed"}) {
+    const QString list = Text(QString::fromLatin1(key)).trimmed();
     add(key, list.isEmpty() ? QStringLiteral("[]") : list);
   }
-  add(QStringLiteral("labels"), QStringLiteral("{\"on\": %1, \"off\": %2}")
-                                    .arg(Quoted(Text(QStringLiteral("label_on"))),
-                                         Quoted(Text(QStringLiteral("label_off")))));
-  add(QStringLiteral("on_side"), Quoted(Text(QStringLiteral("on_side"))));
-  return QStringLiteral("{\n") + lines.join(QStringLiteral(",\n")) + QStringLiteral("\n}\n");
+  add("labels", QStringLiteral("{\"on\": %1, \"off\": %2}")
+                    .arg(Quoted(Text(QStringLiteral("label_on"))),
+                         Quoted(Text(QStringLiteral("label_off")))));
+  add("on_side", Quoted(Text(QStringLiteral("on_side"))));
+  return values;
 }
 
 std::optional<profiles::Profile> ProfileForm::Current(QString* problem, QString* field) const {
-  const QByteArray json = Json().toUtf8();
-  profiles::Loaded loaded = profiles::ParseProfile(
-      std::string_view(json.constData(), static_cast<std::size_t>(json.size())),
-      kSource.toStdString());
-  // Where the message belongs: a line of the JSON is a field, a key path starts with one.
-  QString message = QString::fromStdString(loaded.error);
-  QString key;
-  // A list that is not JSON at all would be blamed on the line after it: each is read alone.
-  for (const QString& list :
-       {QStringLiteral("reserved"), QStringLiteral("fields"), QStringLiteral("fixed")}) {
-    if (loaded.profile || Text(list).trimmed().isEmpty()) continue;
-    const QByteArray alone =
-        (QStringLiteral("{\"name\": \"\", \"switches\": 1, \"address_bits\": [1],\n\"") + list +
-         QStringLiteral("\": ") + QString(Text(list)).replace(u'\n', u' ') + QStringLiteral("}"))
-            .toUtf8();
-    const profiles::Loaded tried = profiles::ParseProfile(
-        std::string_view(alone.constData(), static_cast<std::size_t>(alone.size())), "");
-    if (tried.error.find("不是合法的 JSON") != std::string::npos) {
-      if (problem != nullptr) *problem = QStringLiteral("不是合法的 JSON");
-      if (field != nullptr) *field = list;
-      return std::nullopt;
-    }
-  }
+  profiles::Loaded loaded = profiles::ParseProfileValues(Values());
   if (!loaded.profile) {
-    message.remove(0, kSource.size() + 1);
-    static const QRegularExpression kLine(QStringLiteral("^第 (\\d+) 行"));
-    static const QRegularExpression kKey(QStringLiteral("^(?:键 “)?([a-z_]+)"));
-    if (const auto line = kLine.match(message); line.hasMatch()) {
-      static const char* const kLineKeys[] = {
-          "name", "switches", "address_bits", "on_means", "scale",  "offset", "min",
-          "max",  "reserved", "fields",       "fixed",    "labels", "on_side"};
-      // The lines of min and max are there only when they are given.
-      QStringList present;
-      for (const char* line_key : kLineKeys) {
-        const QString k = QString::fromLatin1(line_key);
-        if ((k == u"min" || k == u"max") && Text(k).trimmed().isEmpty()) continue;
-        present << k;
-      }
-      const int index = line.captured(1).toInt() - 2;
-      if (index >= 0 && index < present.size()) key = present[index];
-      message = QStringLiteral("不是合法的 JSON");
-    } else if (const auto named = kKey.match(message); named.hasMatch()) {
-      key = named.captured(1);
+    // The row of the refusal's key: its first part, and the labels' rows by their own key.
+    const std::string& path = loaded.refusal.key;
+    QString key = Q(path.substr(0, path.find_first_of(".[")));
+    if (key == u"labels") {
+      key = path == "labels.off" ? QStringLiteral("label_off") : QStringLiteral("label_on");
     }
-    if (key == u"labels")
-      key = message.contains(QStringLiteral("off")) ? QStringLiteral("label_off")
-                                                    : QStringLiteral("label_on");
+    // Beside the field its message, and where the refusal lies deeper, the path to it.
+    QString message = Q(loaded.refusal.what);
+    if (loaded.refusal.line > 0) {
+      message = QStringLiteral("第 %1 列：").arg(loaded.refusal.column) + message;
+    }
+    if (path.find_first_of(".[") != std::string::npos && !key.startsWith(u"label_")) {
+      message = Q(path) + QStringLiteral("：") + message;
+    }
+    if (problem != nullptr) *problem = message;
+    if (field != nullptr) *field = key;
   }
-  if (problem != nullptr) *problem = message;
-  if (field != nullptr) *field = key;
   return loaded.profile;
 }
 

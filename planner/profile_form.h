@@ -6,6 +6,8 @@
 
 #include <QWidget>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "profiles/profile.h"
@@ -41,7 +43,7 @@ class ProfileForm : public QWidget {
   };
   void Check();
   std::optional<profiles::Profile> ShowMessages();
-  QString Json() const;
+  std::vector<std::pair<std::string, std::string>> Values() const;
   QString Text(const QString& key) const;
 
   std::vector<Row> rows_;
@@ -49,7 +51,7 @@ class ProfileForm : public QWidget {
   bool showing_ = false;
 };
 
-// The profile as one JSON line of each of its keys, for the loader.
+// A list key's value ("reserved", "fields", "fixed") as the form shows it: JSON on one line.
 QString FormatList(const profiles::Profile& profile, const QString& key);
 
 }  // namespace quorbit::planner

@@ -15,7 +15,6 @@ namespace {
 using reading::Json;
 using reading::Object;
 using reading::Quoted;
-using reading::Refusal;
 
 constexpr int kMostSwitches = 16;
 
@@ -89,7 +88,12 @@ Profile ReadProfile(const Json& json, const std::string& path) {
       throw Refusal{top.Child("on_side"), "应是 \"up\" 或 \"down\""};
     profile.on_side_up = side == "up";
   }
-  if (const auto problem = Problem(profile)) throw Refusal{path, *problem};
+  if (auto problem = Problem(profile)) {
+    problem->key = path.empty()           ? problem->key
+                   : problem->key.empty() ? path
+                                          : path + "." + problem->key;
+    throw *problem;
+  }
   return profile;
 }
 
@@ -229,10 +233,10 @@ Json Parse(std::string_view text) {
   return result;
 }
 
-std::optional<std::string> FileBytes(const std::string& path, std::string& error) {
+std::optional<std::string> FileBytes(const std::string& path, Refusal& refusal) {
   files::ReadResult read = files::ReadUserFile(path);
   if (read.failure != files::ReadFailure::kNone) {
-    error = path + "：" + std::string(files::Reason(read.failure));
+    refusal = Refusal{"", std::string(files::Reason(read.failure))};
     return std::nullopt;
   }
   return std::move(read.bytes);
@@ -275,120 +279,177 @@ std::string Range(std::int64_t from, std::int64_t to) {
   return std::to_string(from) + "–" + std::to_string(to);
 }
 
-// Why a name or label cannot be, after `key` ("name：名称…"); empty ones only where allowed.
-std::optional<std::string> NameProblem(const std::string& key, std::string_view what,
-                                       std::string_view text, bool may_be_empty = false) {
-  if (text.empty() && !may_be_empty) return key + "：" + std::string(what) + "不能为空";
-  if (const auto why = WhyNotName(text)) return key + "：" + std::string(what) + *why;
+// Why a name or label cannot be; empty ones only where allowed.
+std::optional<Refusal> NameProblem(std::string key, std::string_view text,
+                                   bool may_be_empty = false) {
+  if (text.empty() && !may_be_empty) return Refusal{std::move(key), "不能为空"};
+  if (auto why = WhyNotName(text)) return Refusal{std::move(key), std::move(*why)};
   return std::nullopt;
+}
+
+std::string At(std::string_view list, std::size_t index) {
+  return std::string(list) + "[" + std::to_string(index) + "]";
 }
 
 // What is wrong with the profile's texts: names, labels and reasons, each shown in a row of its
 // own; a field's names and its labels each say one thing.
-std::optional<std::string> TextProblem(const Profile& profile) {
-  if (auto problem = NameProblem("name", "名称", profile.name)) return problem;
+std::optional<Refusal> TextProblem(const Profile& profile) {
+  if (auto problem = NameProblem("name", profile.name)) return problem;
   std::set<std::string_view> field_names;
-  for (const Field& field : profile.fields) {
-    if (auto problem = NameProblem("fields", "设置项的名称", field.name)) return problem;
+  for (std::size_t f = 0; f < profile.fields.size(); ++f) {
+    const Field& field = profile.fields[f];
+    const std::string key = At("fields", f);
+    if (auto problem = NameProblem(key + ".name", field.name)) return problem;
     if (!field_names.insert(field.name).second) {
-      return "fields：有两个设置项都叫" + Quoted(field.name);
+      return Refusal{key + ".name", "已有设置项叫" + Quoted(field.name)};
     }
-    const std::string key = "fields " + Quoted(field.name);
     for (std::size_t i = 0; i < field.values.size(); ++i) {
       const auto& [label, value] = field.values[i];
-      if (auto problem = NameProblem(key, "标签", label)) return problem;
+      const std::string label_key = key + ".values." + label;
+      if (auto problem = NameProblem(label_key, label)) return problem;
       for (std::size_t j = 0; j < i; ++j) {
         if (field.values[j].second == value) {
-          return key + "：标签" + Quoted(field.values[j].first) + "和" + Quoted(label) +
-                 "是同一个值 " + std::to_string(value);
+          return Refusal{label_key, "与标签" + Quoted(field.values[j].first) + "是同一个值 " +
+                                        std::to_string(value)};
         }
       }
     }
   }
-  for (const Reserved& range : profile.reserved) {
-    if (auto problem = NameProblem("reserved", "原因", range.why, true)) return problem;
+  for (std::size_t i = 0; i < profile.reserved.size(); ++i) {
+    if (auto problem = NameProblem(At("reserved", i) + ".why", profile.reserved[i].why, true))
+      return problem;
   }
-  for (const Fixed& fixed : profile.fixed) {
-    if (auto problem = NameProblem("fixed", "原因", fixed.why, true)) return problem;
+  for (std::size_t i = 0; i < profile.fixed.size(); ++i) {
+    if (auto problem = NameProblem(At("fixed", i) + ".why", profile.fixed[i].why, true))
+      return problem;
   }
-  if (auto problem = NameProblem("labels", "ON 的标签", profile.on_label)) return problem;
-  if (auto problem = NameProblem("labels", "OFF 的标签", profile.off_label)) return problem;
+  if (auto problem = NameProblem("labels.on", profile.on_label)) return problem;
+  if (auto problem = NameProblem("labels.off", profile.off_label)) return problem;
   if (profile.on_label == profile.off_label) {
-    return "labels：ON 和 OFF 的标签都是" + Quoted(profile.on_label) + "，分不出来";
+    return Refusal{"labels.off", "与 ON 的标签相同，分不出来"};
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> Problem(const Profile& profile) {
+std::optional<Refusal> Problem(const Profile& profile) {
   if (auto problem = TextProblem(profile)) return problem;
   const int n = profile.switches;
-  if (n < 1 || n > kMostSwitches) return "switches：开关数应在 1–16 之间";
-  if (profile.address_bits.empty()) return "address_bits：至少要有一个地址开关";
+  if (n < 1 || n > kMostSwitches) {
+    return Refusal{"switches", "开关数应在 1–" + std::to_string(kMostSwitches) + " 之间"};
+  }
+  if (profile.address_bits.empty()) return Refusal{"address_bits", "至少要有一个地址开关"};
   std::set<int> used;
-  auto take = [&](int number, const std::string& key) -> std::optional<std::string> {
+  auto take = [&](int number, std::string key) -> std::optional<Refusal> {
     if (number < 1 || number > n) {
-      return key + "：开关 " + std::to_string(number) + " 不在 1–" + std::to_string(n) + " 之内";
+      return Refusal{std::move(key),
+                     "开关 " + std::to_string(number) + " 不在 1–" + std::to_string(n) + " 之内"};
     }
     if (!used.insert(number).second) {
-      return key + "：开关 " + std::to_string(number) + " 已有别的用途";
+      return Refusal{std::move(key), "开关 " + std::to_string(number) + " 已有别的用途"};
     }
     return std::nullopt;
   };
-  for (const int number : profile.address_bits) {
-    if (auto problem = take(number, "address_bits")) return problem;
+  for (std::size_t i = 0; i < profile.address_bits.size(); ++i) {
+    if (auto problem = take(profile.address_bits[i], At("address_bits", i))) return problem;
   }
-  for (const Field& field : profile.fields) {
-    const std::string key = "fields " + Quoted(field.name);
-    if (field.bits.empty()) return key + "：至少要有一个开关";
-    for (const int number : field.bits) {
-      if (auto problem = take(number, key)) return problem;
+  for (std::size_t f = 0; f < profile.fields.size(); ++f) {
+    const Field& field = profile.fields[f];
+    const std::string key = At("fields", f);
+    if (field.bits.empty()) return Refusal{key + ".bits", "至少要有一个开关"};
+    for (std::size_t i = 0; i < field.bits.size(); ++i) {
+      if (auto problem = take(field.bits[i], At(key + ".bits", i))) return problem;
     }
     const std::int64_t largest = (std::int64_t{1} << field.bits.size()) - 1;
     for (const auto& [label, value] : field.values) {
       if (value < 0 || value > largest) {
-        return key + "：值 " + Quoted(label) + " = " + std::to_string(value) + " 超出 " +
-               std::to_string(field.bits.size()) + " 个开关能表示的 " + Range(0, largest);
+        return Refusal{key + ".values." + label, "值 " + std::to_string(value) + " 超出 " +
+                                                     std::to_string(field.bits.size()) +
+                                                     " 个开关能表示的 " + Range(0, largest)};
       }
     }
   }
-  for (const Fixed& fixed : profile.fixed) {
-    if (auto problem = take(fixed.number, "fixed")) return problem;
+  for (std::size_t i = 0; i < profile.fixed.size(); ++i) {
+    if (auto problem = take(profile.fixed[i].number, At("fixed", i) + ".switch")) return problem;
   }
-  if (profile.scale < 1) return "scale：比例应至少为 1";
+  if (profile.scale < 1) return Refusal{"scale", "比例应至少为 1"};
   const std::int64_t largest = (std::int64_t{1} << profile.address_bits.size()) - 1;
   std::int64_t low = 0;
   std::int64_t high = 0;
   if (__builtin_mul_overflow(largest, profile.scale, &high) ||
       __builtin_add_overflow(high, profile.offset, &high) ||
       __builtin_add_overflow(std::int64_t{0}, profile.offset, &low)) {
-    return "scale、offset：地址超出可表示的范围";
+    return Refusal{"scale", "比例与偏移使地址超出可表示的范围"};
   }
   const std::int64_t min = profile.min.value_or(low);
   const std::int64_t max = profile.max.value_or(high);
-  if (min < low || min > high)
-    return "min：开关设不出 " + std::to_string(min) + "（可设 " + Range(low, high) + "）";
-  if (max < low || max > high)
-    return "max：开关设不出 " + std::to_string(max) + "（可设 " + Range(low, high) + "）";
-  if (min > max) return "min、max：最小地址大于最大地址";
-  for (const Reserved& range : profile.reserved) {
-    if (range.from > range.to)
-      return "reserved：范围 " + Range(range.from, range.to) + " 起点大于终点";
+  if (min < low || min > high) {
+    return Refusal{"min",
+                   "开关设不出 " + std::to_string(min) + "（可设 " + Range(low, high) + "）"};
+  }
+  if (max < low || max > high) {
+    return Refusal{"max",
+                   "开关设不出 " + std::to_string(max) + "（可设 " + Range(low, high) + "）"};
+  }
+  if (min > max) return Refusal{"max", "最大地址小于最小地址"};
+  for (std::size_t i = 0; i < profile.reserved.size(); ++i) {
+    const Reserved& range = profile.reserved[i];
+    if (range.from > range.to) {
+      return Refusal{At("reserved", i), "范围 " + Range(range.from, range.to) + " 起点大于终点"};
+    }
   }
   return std::nullopt;
+}
+
+std::string Describe(std::string_view file, const Refusal& refusal) {
+  std::string text(file);
+  text += "：";
+  if (!refusal.key.empty()) text += "键 " + Quoted(refusal.key) + "：";
+  if (refusal.line > 0) {
+    text +=
+        "第 " + std::to_string(refusal.line) + " 行第 " + std::to_string(refusal.column) + " 列：";
+  }
+  return text + refusal.what;
+}
+
+Loaded ParseProfileValues(std::span<const std::pair<std::string, std::string>> values) {
+  Loaded loaded;
+  Json top = Json::object();
+  for (const auto& [key, text] : values) {
+    auto value = reading::ReadJson<Json>(
+        text, [](const Json& json) { return json; }, loaded.refusal);
+    if (!value || top.contains(key)) {
+      if (value) loaded.refusal = Refusal{"", "这个键出现了两次"};
+      std::string& inner = loaded.refusal.key;
+      inner = inner.empty() ? key : inner.front() == '[' ? key + inner : key + "." + inner;
+      loaded.error = Describe("方案", loaded.refusal);
+      return loaded;
+    }
+    top[key] = std::move(*value);
+  }
+  try {
+    loaded.profile = reading::ReadProfile(top, "");
+  } catch (Refusal& refusal) {
+    loaded.refusal = std::move(refusal);
+    loaded.error = Describe("方案", loaded.refusal);
+  }
+  return loaded;
 }
 
 Loaded ParseProfile(std::string_view json, std::string_view file) {
   Loaded loaded;
   loaded.profile = reading::ReadJson<Profile>(
-      json, file, [](const Json& top) { return reading::ReadProfile(top, ""); }, loaded.error);
+      json, [](const Json& top) { return reading::ReadProfile(top, ""); }, loaded.refusal);
+  if (!loaded.profile) loaded.error = Describe(file, loaded.refusal);
   return loaded;
 }
 
 Loaded LoadProfileFile(const std::string& path) {
   Loaded loaded;
-  if (const auto bytes = reading::FileBytes(path, loaded.error)) return ParseProfile(*bytes, path);
+  if (const auto bytes = reading::FileBytes(path, loaded.refusal))
+    return ParseProfile(*bytes, path);
+  loaded.error = Describe(path, loaded.refusal);
   return loaded;
 }
 

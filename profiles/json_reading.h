@@ -16,18 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "profiles/file.h"
 #include "profiles/profile.h"
 
 namespace quorbit::profiles::reading {
 
 using Json = nlohmann::ordered_json;
-
-// A refusal on its way out of the reading: where (a key's path, empty for the whole file) and
-// what.
-struct Refusal {
-  std::string where;
-  std::string what;
-};
 
 inline std::string Quoted(std::string_view text) { return "“" + std::string(text) + "”"; }
 
@@ -138,28 +132,24 @@ struct SyntaxError {
 Json Parse(std::string_view text);
 
 // Parses `json` and reads it with `read` (Json -> T); a syntax error or a refusal becomes
-// `error`, which names `file` and the line and column or the key.
+// `refusal`.
 template <typename T, typename Read>
-std::optional<T> ReadJson(std::string_view json, std::string_view file, Read read,
-                          std::string& error) {
-  const std::string name(file);
+std::optional<T> ReadJson(std::string_view json, Read read, Refusal& refusal) {
   try {
     return read(Parse(json));
   } catch (const SyntaxError& syntax) {
     const auto [line, column] = LineAndColumn(json, syntax.byte);
-    error = name + "：第 " + std::to_string(line) + " 行第 " + std::to_string(column) + " 列：" +
-            syntax.what;
-  } catch (const Refusal& refusal) {
-    error = refusal.where.empty() ? name + "：" + refusal.what
-                                  : name + "：键 " + Quoted(refusal.where) + "：" + refusal.what;
+    refusal = Refusal{"", syntax.what, line, column};
+  } catch (Refusal& refused) {
+    refusal = std::move(refused);
   } catch (const Json::exception&) {
     // Not expected past the parse; a reader's slip must still not show the library's English.
-    error = name + "：不是合法的 JSON";
+    refusal = Refusal{"", "不是合法的 JSON"};
   }
   return std::nullopt;
 }
 
-// The bytes of the file at `path`, or nothing with `error` saying why.
-std::optional<std::string> FileBytes(const std::string& path, std::string& error);
+// The bytes of the file at `path`, or nothing with `refusal` saying why.
+std::optional<std::string> FileBytes(const std::string& path, Refusal& refusal);
 
 }  // namespace quorbit::profiles::reading

@@ -106,7 +106,9 @@ std::string Quoted(std::string_view text) { return "“" + std::string(text) + "
 
 std::optional<std::string> Check(const Group& group, bool limit_count, bool limit_range) {
   // A profile the file reader would refuse could divide by a zero scale further on.
-  if (const auto problem = Problem(group.profile)) return "方案有误：" + *problem;
+  if (const auto problem = Problem(group.profile)) {
+    return "方案有误：" + (problem->key.empty() ? "" : problem->key + "：") + problem->what;
+  }
   if (const auto why = WhyNotName(group.name)) return "组名" + *why;
   const GroupBounds& bounds = limit_count ? kPlannerBounds : kCommandLineBounds;
   auto outside = [](std::string_view what, const Bounds& allowed, std::int64_t value) {

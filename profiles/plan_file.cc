@@ -11,7 +11,6 @@ namespace {
 
 using reading::Json;
 using reading::Object;
-using reading::Refusal;
 
 constexpr std::string_view kFormat = "quorbit-plan";
 constexpr std::string_view kNext = "next";
@@ -72,13 +71,15 @@ Plan ReadPlan(const Json& json) {
 
 LoadedPlan ParsePlan(std::string_view json, std::string_view file) {
   LoadedPlan loaded;
-  loaded.plan = reading::ReadJson<Plan>(json, file, ReadPlan, loaded.error);
+  loaded.plan = reading::ReadJson<Plan>(json, ReadPlan, loaded.refusal);
+  if (!loaded.plan) loaded.error = Describe(file, loaded.refusal);
   return loaded;
 }
 
 LoadedPlan LoadPlanFile(const std::string& path) {
   LoadedPlan loaded;
-  if (const auto bytes = reading::FileBytes(path, loaded.error)) return ParsePlan(*bytes, path);
+  if (const auto bytes = reading::FileBytes(path, loaded.refusal)) return ParsePlan(*bytes, path);
+  loaded.error = Describe(path, loaded.refusal);
   return loaded;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "profiles/file.h"
 #include "profiles/plan.h"
 
 namespace quorbit::profiles {
@@ -24,7 +25,8 @@ inline constexpr int kPlanFileVersion = 1;
 
 struct LoadedPlan {
   std::optional<Plan> plan;
-  std::string error;  // when there is no plan
+  Refusal refusal;    // when there is no plan
+  std::string error;  // the same, described
 };
 
 // `file` names the file in messages.

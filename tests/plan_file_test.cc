@@ -139,7 +139,7 @@ TEST(PlanFileTest, BadFilesAreRefusedSayingWhereAndWhy) {
        "p.json：键 “groups[0].profile.labels.of”：未知的键（拼写错误？）"},
       {"a profile with a problem",
        File(R"({"profile": {"name": "m", "switches": 8, "address_bits": [1, 9]}})"),
-       "p.json：键 “groups[0].profile”：address_bits：开关 9 不在 1–8 之内"},
+       "p.json：键 “groups[0].profile.address_bits[1]”：开关 9 不在 1–8 之内"},
       {"a count as text", File(GroupWith(R"(, "count": "4")")),
        "p.json：键 “groups[0].count”：应是整数"},
       {"a count not whole", File(GroupWith(R"(, "count": 2.5)")),

@@ -74,26 +74,26 @@ TEST(ProfileFileTest, BadFilesAreRefusedSayingWhereAndWhy) {
       {"too many switches", R"({"name": "x", "switches": 17, "address_bits": [1]})",
        "p.json：键 “switches”：开关数应在 1–16 之间"},
       {"a switch the part has not", R"({"name": "x", "switches": 8, "address_bits": [1, 9]})",
-       "p.json：address_bits：开关 9 不在 1–8 之内"},
+       "p.json：键 “address_bits[1]”：开关 9 不在 1–8 之内"},
       {"a switch used twice",
        R"({"name": "x", "switches": 8, "address_bits": [1, 2, 3, 4, 5, 6, 7, 8],
            "fields": [{"name": "模式", "bits": [8]}]})",
-       "p.json：fields “模式”：开关 8 已有别的用途"},
+       "p.json：键 “fields[0].bits[0]”：开关 8 已有别的用途"},
       {"a fixed switch the part has not",
        R"({"name": "x", "switches": 8, "address_bits": [1], "fixed": [{"switch": 0, "on": true}]})",
        "p.json：键 “fixed[0].switch”：开关 0 不在 1–8 之内"},
       {"a minimum the bits cannot reach",
        R"({"name": "x", "switches": 8, "address_bits": [1, 2, 3, 4, 5, 6, 7, 8], "offset": 1, "min": 0})",
-       "p.json：min：开关设不出 0（可设 1–256）"},
+       "p.json：键 “min”：开关设不出 0（可设 1–256）"},
       {"a maximum the bits cannot reach",
        R"({"name": "x", "switches": 9, "address_bits": [1, 2, 3, 4, 5, 6, 7, 8], "max": 511})",
-       "p.json：max：开关设不出 511（可设 0–255）"},
+       "p.json：键 “max”：开关设不出 511（可设 0–255）"},
       {"a scale below 1", R"({"name": "x", "switches": 8, "address_bits": [1], "scale": 0})",
-       "p.json：scale：比例应至少为 1"},
+       "p.json：键 “scale”：比例应至少为 1"},
       {"a field value its switches cannot hold",
        R"({"name": "x", "switches": 8, "address_bits": [1, 2, 3, 4, 5, 6],
            "fields": [{"name": "波特率", "bits": [7, 8], "values": {"9600": 0, "115200": 4}}]})",
-       "p.json：fields “波特率”：值 “115200” = 4 超出 2 个开关能表示的 0–3"},
+       "p.json：键 “fields[0].values.115200”：值 4 超出 2 个开关能表示的 0–3"},
       {"OFF or ON adds, nothing else",
        R"({"name": "x", "switches": 8, "address_bits": [1], "on_means": 2})",
        "p.json：键 “on_means”：应是 1（ON 加权）或 0（OFF 加权）"},
@@ -112,20 +112,20 @@ TEST(ProfileFileTest, BadFilesAreRefusedSayingWhereAndWhy) {
       {"a fraction", R"({"name": "x", "switches": 8.5, "address_bits": [1]})",
        "p.json：键 “switches”：应是整数"},
       {"an empty name", R"({"name": "", "switches": 8, "address_bits": [1]})",
-       "p.json：name：名称不能为空"},
+       "p.json：键 “name”：不能为空"},
       {"a tab in the name", R"({"name": "a\tb", "switches": 8, "address_bits": [1]})",
-       "p.json：name：名称不能含制表符、换行等控制字符"},
+       "p.json：键 “name”：不能含制表符、换行等控制字符"},
       {"two fields of one name",
        R"({"name": "x", "switches": 8, "address_bits": [1],
            "fields": [{"name": "m", "bits": [2]}, {"name": "m", "bits": [3]}]})",
-       "p.json：fields：有两个设置项都叫“m”"},
+       "p.json：键 “fields[1].name”：已有设置项叫“m”"},
       {"two labels of one value",
        R"({"name": "x", "switches": 8, "address_bits": [1],
            "fields": [{"name": "m", "bits": [2], "values": {"快": 1, "慢": 1}}]})",
-       "p.json：fields “m”：标签“快”和“慢”是同一个值 1"},
+       "p.json：键 “fields[0].values.慢”：与标签“快”是同一个值 1"},
       {"ON and OFF labelled alike",
        R"({"name": "x", "switches": 8, "address_bits": [1], "labels": {"on": "开", "off": "开"}})",
-       "p.json：labels：ON 和 OFF 的标签都是“开”，分不出来"},
+       "p.json：键 “labels.off”：与 ON 的标签相同，分不出来"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -149,7 +149,72 @@ TEST(ProfileFileTest, BadFilesAreRefusedSayingWhereAndWhy) {
   EXPECT_EQ(ParseProfile(R"({"name": ")" + longest + R"(x", "switches": 8, "address_bits": [1]})",
                          "p.json")
                 .error,
-            "p.json：name：名称最多 200 个字符，这里有 201 个");
+            "p.json：键 “name”：最多 200 个字符，这里有 201 个");
+}
+
+// A refusal is data too: a form puts it beside the field its key or line names.
+TEST(ProfileFileTest, ARefusalNamesItsKeyOrItsPlace) {
+  const struct {
+    const char* json;
+    const char* key;
+    std::size_t line, column;
+  } rows[] = {
+      {R"({"name": "x", "switches": 8, "address_bits": [1], "labels": {"on": "A", "off": "A"}})",
+       "labels.off", 0, 0},
+      {R"({"name": "x", "switches": 8, "address_bits": [1, 1]})", "address_bits[1]", 0, 0},
+      {"{\"name\": \"x\",\n\"switches\": ,}", "", 2, 13},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.json);
+    const Refusal refusal = ParseProfile(row.json, "p.json").refusal;
+    EXPECT_EQ(refusal.key, row.key);
+    EXPECT_EQ(refusal.line, row.line);
+    EXPECT_EQ(refusal.column, row.column);
+    EXPECT_FALSE(refusal.what.empty());
+  }
+}
+
+// A form's values, each its own JSON text: a value that is not JSON is blamed on its own key
+// (never on the next one), with the column within it.
+TEST(ProfileFileTest, AFormsValuesAreReadKeyByKey) {
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  const Values good = {{"name", R"("x")"}, {"switches", "8"}, {"address_bits", "[1, 2]"}};
+  const Loaded loaded = ParseProfileValues(good);
+  ASSERT_TRUE(loaded.profile) << loaded.error;
+  EXPECT_EQ(PatternFor(*loaded.profile, 3), "11000000");
+  const struct {
+    Values values;
+    const char* key;
+    std::size_t column;
+    const char* error;
+  } rows[] = {
+      {{{"name", R"("x")"}, {"switches", "8"}, {"address_bits", "[1"}, {"fixed", "[]"}},
+       "address_bits",
+       3,
+       "方案：键 “address_bits”：第 1 行第 3 列：不是合法的 JSON"},
+      {{{"name", R"("x")"},
+        {"switches", "8"},
+        {"address_bits", "[1]"},
+        {"reserved", R"([{"from": 1, "from": 2}])"}},
+       "reserved[0].from",
+       0,
+       "方案：键 “reserved[0].from”：这个键出现了两次"},
+      {{{"name", R"("x")"},
+        {"switches", "8"},
+        {"address_bits", "[1]"},
+        {"labels", R"({"on": "", "off": "关"})"}},
+       "labels.on",
+       0,
+       "方案：键 “labels.on”：不能为空"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    const Loaded refused = ParseProfileValues(row.values);
+    EXPECT_FALSE(refused.profile);
+    EXPECT_EQ(refused.refusal.key, row.key);
+    EXPECT_EQ(refused.refusal.column, row.column);
+    EXPECT_EQ(refused.error, row.error);
+  }
 }
 
 // Nesting deeper than any profile or plan needs is refused where it starts, before anything is
