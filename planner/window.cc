@@ -164,7 +164,7 @@ QWidget* PlannerWindow::BuildGroups() {
   groups_ = new QListWidget(groups_box);
   groups_->setObjectName(ctl::Name(ctl::列表_设备组));
   groups_->setAccessibleName(QStringLiteral("设备组"));
-  groups_->setMaximumHeight(120);
+  groups_->setFixedHeight(120);
   auto* buttons = new QHBoxLayout;
   auto* add = Button(groups_box, ctl::按钮_添加组, QStringLiteral("添加组"));
   auto* remove = Button(groups_box, ctl::按钮_删除组, QStringLiteral("删除组"));
@@ -205,6 +205,9 @@ QWidget* PlannerWindow::BuildGroups() {
   settings_form_ = new QFormLayout;
   groups_column->addLayout(settings_form_);
   group_problem_ = Warning(groups_box, ctl::提示_组);
+  // Three lines kept for it, message or none, so that a message moves no field being typed in.
+  group_problem_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  group_problem_->setFixedHeight(3 * group_problem_->fontMetrics().lineSpacing() + 4);
   groups_column->addWidget(group_problem_);
   column->addWidget(groups_box);
 
@@ -560,8 +563,14 @@ void PlannerWindow::ShowGroup() {
     settings_[i]->setCurrentIndex(index);
   }
   const auto& outcome = model_.computed().groups[current_];
-  group_problem_->setText(outcome.problem ? Q(*outcome.problem) : QString());
-  group_problem_->setVisible(outcome.problem.has_value());
+  ShowGroupProblem(outcome.problem ? Q(*outcome.problem) : QString());
+}
+
+// The whole message is the label's tool tip too, should it be longer than its three lines.
+void PlannerWindow::ShowGroupProblem(const QString& text) {
+  group_problem_->setText(text);
+  group_problem_->setToolTip(text);
+  group_problem_->setAccessibleDescription(text);
 }
 
 void PlannerWindow::GroupEdited() {
@@ -599,8 +608,7 @@ void PlannerWindow::GroupEdited() {
   }
   model_.SetGroup(current_, std::move(group));
   if (!wrong.isEmpty()) {
-    group_problem_->setText(wrong.join(QStringLiteral("；")) + QStringLiteral("（未采用）"));
-    group_problem_->setVisible(true);
+    ShowGroupProblem(wrong.join(QStringLiteral("；")) + QStringLiteral("（未采用）"));
   }
 }
 

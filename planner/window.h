@@ -59,6 +59,7 @@ class PlannerWindow : public QWidget {
   void ShowPlan();
   void ShowGroup();
   void GroupEdited();
+  void ShowGroupProblem(const QString& text);
   void ProfileEdited(const profiles::Profile& profile);
   void AddressTyped();
   void LeverToggled();

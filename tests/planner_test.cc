@@ -287,6 +287,49 @@ TEST_F(PlannerTest, DeletingAnyGroupKeepsTheRestOfThePlan) {
   }
 }
 
+// A message about the group, short or long, appears without moving a control: not the list,
+// not the field being typed in, not what lies below.
+TEST_F(PlannerTest, AMessageMovesNoControl) {
+  auto places = [this] {
+    std::vector<std::pair<std::string_view, QString>> found;
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const std::string_view name : pctl::kAll) {
+      if (name == pctl::提示_组 || name == pctl::地址规划窗口) continue;
+      QWidget* widget = P(name);
+      const QPoint at = widget->mapTo(planner_, QPoint());
+      found.emplace_back(name, QStringLiteral("%1 %2 %3×%4")
+                                   .arg(at.x())
+                                   .arg(at.y())
+                                   .arg(widget->width())
+                                   .arg(widget->height()));
+    }
+    return found;
+  };
+  const auto before = places();
+  QTest::mouseClick(P(pctl::按钮_添加组), Qt::LeftButton);
+  planner_->SelectGroup(0);
+  struct Case {
+    std::string_view box;
+    QString text;
+  };
+  const Case cases[] = {
+      {pctl::编辑框_台数, QStringLiteral("x")},       // not a number
+      {pctl::编辑框_台数, QStringLiteral("100000")},  // the core's reason, a long one
+      {pctl::编辑框_每台地址数, QStringLiteral("0")},
+      {pctl::编辑框_组名称, QString(240, u'长')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.left(8).toStdString());
+    const QString kept = P<QLineEdit>(c.box)->text();
+    Type(c.box, c.text);
+    const auto after = places();
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(after[i].second.toStdString(), before[i].second.toStdString()) << after[i].first;
+    }
+    Type(c.box, kept);
+  }
+}
+
 TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
