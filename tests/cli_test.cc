@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/paper_request.h"
+
 namespace quorbit::cli {
 namespace {
 
@@ -311,6 +313,55 @@ TEST(CliTest, PlanFromAFile) {
   const Outcome missing = Call({"plan", "--plan", "/nonexistent/plan.json"});
   EXPECT_EQ(missing.err, "quorbit-cli：/nonexistent/plan.json：没有这个文件\n");
   EXPECT_EQ(missing.status, 1);
+}
+
+// What quorbit-cli asks quorbit-paper for comes back whole, and what a later or a broken
+// quorbit-cli might send is refused rather than half read.
+TEST(CliTest, PaperRequestsAreVersionedAndReadBackWhole) {
+  PaperRequest request;
+  request.plan.name = "剧场一楼";
+  profiles::Group group;
+  group.name = "面光";
+  group.profile = *profiles::FindBuiltIn("modbus");
+  group.count = 3;
+  group.footprint = 2;
+  group.start = 244;
+  request.plan.groups = {group, group};
+  request.plan.groups[1].start.reset();
+  request.layout = "labels";
+  request.paper = "letter";
+  request.strict = false;
+  const std::string written = WritePaperRequest(request);
+  std::string why;
+  const auto read = ReadPaperRequest(written, why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(read->plan, request.plan);
+  EXPECT_EQ(read->layout, "labels");
+  EXPECT_EQ(read->paper, "letter");
+  EXPECT_FALSE(read->strict);
+
+  const std::string plan = written.substr(written.find("\"plan\""));
+  const struct {
+    std::string text;
+    const char* why;
+  } refused[] = {
+      {"", "不是一个 JSON 对象"},
+      {written.substr(0, written.size() / 2), "不是一个 JSON 对象"},
+      {R"({"layout": "chart", "paper": "a4", "strict": true, )" + plan, "缺少版本号"},
+      {R"({"version": 2, "layout": "chart", "paper": "a4", "strict": true, )" + plan, "版本 2"},
+      {R"({"version": 1, "sheets": 2, "layout": "chart", "paper": "a4", "strict": true, )" + plan,
+       "不认识的键 sheets"},
+      {R"({"version": 1, "layout": "poster", "paper": "a4", "strict": true, )" + plan, "layout"},
+      {R"({"version": 1, "layout": "chart", "paper": "a4", "strict": true})", "plan"},
+      {R"({"version": 1, "layout": "chart", "paper": "a4", "strict": true, "plan": {}})",
+       "不是 Quorbit 规划文件"},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.text.substr(0, 60));
+    why.clear();
+    EXPECT_FALSE(ReadPaperRequest(row.text, why));
+    EXPECT_NE(why.find(row.why), std::string::npos) << why;
+  }
 }
 
 }  // namespace
