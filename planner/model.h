@@ -36,7 +36,7 @@ class PlanModel : public QObject {
   QString Open(const QString& path);
   QString Save(const QString& path);
 
-  // The group a new plan starts with, and the one "添加组" adds after `after`.
+  // The group numbered `number` (counted from 1), as a new plan or "添加组" makes it.
   static profiles::Group NewGroup(std::size_t number);
 
  signals:

@@ -14,7 +14,6 @@ namespace {
 
 using reading::Json;
 using reading::Object;
-using reading::Quoted;
 
 constexpr int kMostSwitches = 16;
 

@@ -23,8 +23,6 @@ namespace quorbit::profiles::reading {
 
 using Json = nlohmann::ordered_json;
 
-inline std::string Quoted(std::string_view text) { return "“" + std::string(text) + "”"; }
-
 // Reads one object's keys, each once, and refuses any the object should not have.
 class Object {
  public:

@@ -102,8 +102,6 @@ class Ranges {
   std::map<std::int64_t, std::int64_t> ranges_;
 };
 
-std::string Quoted(std::string_view text) { return "“" + std::string(text) + "”"; }
-
 std::optional<std::string> Check(const Group& group, bool limit_count, bool limit_range) {
   // A profile the file reader would refuse could divide by a zero scale further on.
   if (const auto problem = Problem(group.profile)) {

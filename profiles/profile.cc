@@ -101,6 +101,8 @@ std::optional<std::int64_t> WholeNumber(std::string_view text) {
   return value;
 }
 
+std::string Quoted(std::string_view text) { return "“" + std::string(text) + "”"; }
+
 std::size_t Characters(std::string_view text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;

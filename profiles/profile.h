@@ -66,6 +66,9 @@ inline constexpr std::size_t kLongestName = 200;
 // A whole decimal number with an optional sign and nothing else ("+5", "-3"), or nothing.
 std::optional<std::int64_t> WholeNumber(std::string_view text);
 
+// A name in Chinese quotation marks, as messages name things: “模式”.
+std::string Quoted(std::string_view text);
+
 // The characters of a UTF-8 text (its bytes that begin one).
 std::size_t Characters(std::string_view text);
 
