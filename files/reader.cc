@@ -5,6 +5,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "files/wide.h"
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -130,14 +132,6 @@ ReadResult ReadUserFile(const std::string& path, std::size_t limit) {
 #else
 
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
 
 ReadFailure FromError(DWORD error) {
   switch (error) {

@@ -9,6 +9,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "files/wide.h"
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -25,7 +27,7 @@ namespace {
 // Old content up to this size is kept in memory while a file is written in place.
 constexpr std::size_t kKeptInMemory = 64u << 20;
 
-// A name for a new file beside `path`, hidden and unlikely to be taken.
+// A name for a new file in `folder` beside `name`, hidden and unlikely to be taken.
 std::string NameBeside(const std::string& folder, const std::string& name) {
   static std::mt19937_64 random{std::random_device{}()};
   char suffix[24];
@@ -335,14 +337,6 @@ WriteFailure WriteUserFile(const std::string& named, std::string_view bytes) {
 #else  // Windows
 
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  const int size = static_cast<int>(utf8.size());
-  const int length = size == 0 ? 0 : MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
-}
 
 WriteFailure FromError(DWORD error) {
   switch (error) {
