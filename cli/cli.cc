@@ -332,18 +332,21 @@ bool SameFile(const std::string& one, const std::string& other) {
 // Refuses, before anything is read or written, an output that would replace an input or the
 // other output.
 void RefuseSameFiles(const Parsed& parsed) {
-  std::vector<std::pair<std::string, std::string>> files;  // option, path
-  for (const char* option : {"plan", "profile", "csv", "pdf"}) {
-    const auto path = parsed.One(option);
-    if (!path || (std::string_view(option) == "profile" && profiles::FindBuiltIn(*path))) continue;
-    for (const auto& [before, before_path] : files) {
-      if (std::string_view(option) != "csv" && std::string_view(option) != "pdf") continue;
-      if (SameFile(before_path, *path)) {
-        throw Failure{"--" + std::string(option) + " 与 --" + before + " 是同一个文件（" + *path +
+  std::vector<std::pair<std::string, std::string>> taken;  // option, path
+  if (const auto plan = parsed.One("plan")) taken.emplace_back("plan", *plan);
+  if (const auto profile = parsed.One("profile"); profile && !profiles::FindBuiltIn(*profile)) {
+    taken.emplace_back("profile", *profile);
+  }
+  for (const char* output : {"csv", "pdf"}) {
+    const auto path = parsed.One(output);
+    if (!path) continue;
+    for (const auto& [option, other] : taken) {
+      if (SameFile(other, *path)) {
+        throw Failure{"--" + std::string(output) + " 与 --" + option + " 是同一个文件（" + *path +
                       "），不能覆盖它"};
       }
     }
-    files.emplace_back(option, *path);
+    taken.emplace_back(output, *path);
   }
 }
 
@@ -526,7 +529,13 @@ int Profiles(std::span<const std::string> args, std::ostream& out, std::ostream&
 }  // namespace
 
 bool WritesGbk(std::span<const std::string> args) {
-  return !args.empty() && args.front() == "table";
+  if (args.empty() || args.front() != "table") return false;
+  // Its help is text like every other verb's.
+  for (const std::string& arg : args.subspan(1)) {
+    if (arg == "--") break;
+    if (arg == "--help" || arg == "-h") return false;
+  }
+  return true;
 }
 
 int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

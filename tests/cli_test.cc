@@ -155,8 +155,11 @@ TEST(CliTest, EveryVerbHasItsOwnHelp) {
       }
       EXPECT_EQ(outcome.err, "");
       EXPECT_EQ(outcome.status, 0);
+      // On Windows a console shows it as the UTF-8 it is, the table's help too.
+      EXPECT_FALSE(WritesGbk(args));
     }
   }
+  EXPECT_TRUE(WritesGbk(std::vector<std::string>{"table", "--count", "8"}));
 }
 
 TEST(CliTest, TwoDashesEndTheOptions) {
