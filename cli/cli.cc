@@ -363,7 +363,7 @@ std::string PaperProgram() {
 std::string DrawPdf(const Paper& paper, const profiles::Plan& plan, bool strict) {
   const std::optional<Finished> finished =
       Exchange(PaperProgram(), {}, WritePaperRequest({plan, paper.layout, paper.size, strict}));
-  if (!finished) throw Failure{"找不到或启动不了 quorbit-paper（画 PDF 的程序）"};
+  if (!finished) throw Failure{"找不到、启动不了或等不到 quorbit-paper（画 PDF 的程序）"};
   if (finished->status != 0 || finished->output.empty()) {
     throw Failure{"quorbit-paper 没有画出 PDF（状态 " + std::to_string(finished->status) + "）"};
   }

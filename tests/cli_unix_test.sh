@@ -95,6 +95,16 @@ status=0
 request 2 | "$paper" >newer.pdf 2>err || status=$?
 [ "$status" = 2 ] && [ ! -s newer.pdf ] && grep -q "版本 2" err || fail "a newer request: $status"
 
+# Without quorbit-paper beside it (or in the package's place) a PDF is refused with the reason,
+# the rows still printed, and no file written.
+mkdir alone
+cp "$cli" alone/
+status=0
+alone/quorbit-cli plan --plan "$plan" --pdf alone.pdf >out 2>err || status=$?
+[ "$status" = 1 ] && grep -q "quorbit-paper" err && grep -q "下一个空闲地址" out ||
+  fail "no quorbit-paper: status $status, $(cat err)"
+[ ! -e alone.pdf ] || fail "no quorbit-paper, yet a PDF"
+
 # A parent that ignores SIGCHLD (its children are reaped for it) still gets the PDF. (The
 # watchdog only ends a program that would wait for ever.)
 timeout 300 python3 -c 'import os, signal, sys
