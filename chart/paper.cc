@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 
+#include "chart/fit_text.h"
 #include "chart/switch_drawing.h"
 
 namespace quorbit::chart {
@@ -69,8 +70,8 @@ void DrawSwitchOrWhy(QPainter& painter, const profiles::Profile& profile,
                      const profiles::Device& device, const QRectF& area) {
   if (device.pattern.empty()) {
     painter.setFont(Font(9));
-    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("（首地址不能设置）"));
+    DrawFitted(painter, area, Qt::AlignCenter | Qt::TextWordWrap,
+               QStringLiteral("（首地址不能设置）"));
     return;
   }
   painter.setFont(Font(8));
@@ -96,8 +97,8 @@ int DrawChart(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan
     if (p > 0 && !GoOn(progress, p * per_page, devices)) return 0;
     if (p > 0) device.newPage();
     painter.setFont(Font(14));
-    painter.drawText(mm.Rect(0, 0, page.width() * 0.7, 9), Qt::AlignLeft | Qt::AlignVCenter,
-                     Q(plan.name));
+    DrawFitted(painter, mm.Rect(0, 0, page.width() * 0.7, 9), Qt::AlignLeft | Qt::AlignVCenter,
+               Q(plan.name));
     painter.setFont(Font(10));
     painter.drawText(mm.Rect(0, 0, page.width(), 9), Qt::AlignRight | Qt::AlignVCenter,
                      settings.date);
@@ -111,13 +112,13 @@ int DrawChart(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan
       const profiles::Profile& profile = plan.groups[d.group].profile;
       const double top = kHeader + r * kRow;
       painter.setFont(Font(11));
-      painter.drawText(mm.Rect(0, top + 2, 45, 8), Qt::AlignLeft | Qt::AlignVCenter,
-                       Q(plan.groups[d.group].name));
+      DrawFitted(painter, mm.Rect(0, top + 2, 45, 8), Qt::AlignLeft | Qt::AlignVCenter,
+                 Q(plan.groups[d.group].name));
       painter.setFont(Font(10));
-      painter.drawText(mm.Rect(0, top + 10, 45, 7), Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("第 %1 台").arg(d.number));
+      DrawFitted(painter, mm.Rect(0, top + 10, 45, 7), Qt::AlignLeft | Qt::AlignVCenter,
+                 QStringLiteral("第 %1 台").arg(d.number));
       painter.setFont(Font(16));
-      painter.drawText(mm.Rect(0, top + 17, 45, 10), Qt::AlignLeft | Qt::AlignVCenter, Range(d));
+      DrawFitted(painter, mm.Rect(0, top + 17, 45, 10), Qt::AlignLeft | Qt::AlignVCenter, Range(d));
       const double width = std::min(95.0, 24 * SwitchDrawing::AspectRatio(profile.switches));
       DrawSwitchOrWhy(painter, profile, d, mm.Rect(47, top + 3, width, 24));
       const double text_left = 47 + width + 4;
@@ -127,8 +128,8 @@ int DrawChart(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan
         notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("⚠ ") +
                  Q(warning);
       }
-      painter.drawText(mm.Rect(text_left, top + 3, page.width() - text_left, 24),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, notes);
+      DrawFitted(painter, mm.Rect(text_left, top + 3, page.width() - text_left, 24),
+                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, notes);
       painter.drawLine(QPointF(0, mm(top + kRow)), QPointF(mm(page.width()), mm(top + kRow)));
     }
   }
@@ -164,13 +165,14 @@ int DrawLabels(QPagedPaintDevice& device, QPainter& painter, const profiles::Pla
     const double pad = 3;
     const double inner = sheet.width - 2 * pad;
     const double text = sheet.height > 30 ? 9 : 7;
-    painter.setFont(Font(sheet.height > 30 ? 9 : 7));
-    painter.drawText(mm.Rect(left + pad, top + pad, inner, text * 0.5),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("%1 第 %2 台").arg(Q(plan.groups[d.group].name)).arg(d.number));
+    // The address first, whole; the name takes what is left of the line.
+    const QRectF head = mm.Rect(left + pad, top + pad, inner, text * 0.5);
     painter.setFont(Font(sheet.height > 30 ? 14 : 11));
-    painter.drawText(mm.Rect(left + pad, top + pad, inner, text * 0.5),
-                     Qt::AlignRight | Qt::AlignVCenter, Range(d));
+    const double range = FittedWidth(painter, head.width(), head.height(), Range(d));
+    DrawFitted(painter, head, Qt::AlignRight | Qt::AlignVCenter, Range(d));
+    painter.setFont(Font(sheet.height > 30 ? 9 : 7));
+    DrawFitted(painter, head.adjusted(0, 0, -(range + mm(2)), 0), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("%1 第 %2 台").arg(Q(plan.groups[d.group].name)).arg(d.number));
     const double switch_top = top + pad + text * 0.5 + 1;
     DrawSwitchOrWhy(painter, profile, d,
                     mm.Rect(left + pad, switch_top, inner, top + sheet.height - pad - switch_top));

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "chart/fit_text.h"
+
 namespace quorbit::chart {
 namespace {
 
@@ -81,8 +83,12 @@ void SwitchDrawing::Paint(QPainter& painter, const SwitchColours& colours) const
   const QString off =
       QString::fromStdString(profile_.off_label) + QString::fromUtf8(up ? "▼" : "▲");
   painter.setPen(colours.text);
-  painter.drawText(top_band, Qt::AlignLeft | Qt::AlignVCenter, on);
-  painter.drawText(top_band, Qt::AlignRight | Qt::AlignVCenter, off);
+  // Each label keeps to its half of the band, however long the part's printing is.
+  const double half = (top_band.width() - unit_ * 0.2) / 2;
+  DrawFitted(painter, QRectF(top_band.left(), top_band.top(), half, top_band.height()),
+             Qt::AlignLeft | Qt::AlignVCenter, on);
+  DrawFitted(painter, QRectF(top_band.right() - half, top_band.top(), half, top_band.height()),
+             Qt::AlignRight | Qt::AlignVCenter, off);
 
   for (int number = 1; number <= profile_.switches; ++number) {
     const QRectF slot = SlotRect(number);

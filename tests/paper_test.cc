@@ -123,6 +123,82 @@ TEST_F(PaperTest, LabelsKeepToTheSheetsGrid) {
   }
 }
 
+// The words of a PDF's pages as pdftotext places them, in points.
+struct Word {
+  QRectF box;
+  QString text;
+};
+std::vector<std::vector<Word>> Words(const QString& bboxes) {
+  static const QRegularExpression kWord(
+      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  std::vector<std::vector<Word>> pages;
+  for (const QString& page : bboxes.split(QStringLiteral("<page ")).mid(1)) {
+    pages.emplace_back();
+    for (auto match = kWord.globalMatch(page); match.hasNext();) {
+      const auto m = match.next();
+      pages.back().push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                     QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                              m.captured(5)});
+    }
+  }
+  return pages;
+}
+
+// Names and position labels at the longest a profile and a plan allow keep to their boxes on
+// the chart and on labels: no word over another, the group's name inside its column, each
+// label's words inside the label, and the names cut short with "…".
+TEST_F(PaperTest, LongNamesKeepToTheirBoxes) {
+  Plan plan = Stage();
+  const std::string longest(profiles::kLongestName, 'W');
+  plan.name = longest;
+  plan.groups[0].name = longest;
+  plan.groups[1].name = std::string(profiles::kLongestName / 2, 'M') + " " +
+                        std::string(profiles::kLongestName / 2 - 1, 'M');
+  plan.groups[1].profile.on_label = "接通位置在这一侧接通位置在这一侧";
+  plan.groups[1].profile.off_label = "断开位置在那一侧断开位置在那一侧";
+  ASSERT_FALSE(profiles::ComputePlan(plan).groups[0].problem.has_value());
+  constexpr double kPoint = 72 / 25.4;
+  // Boxes may touch where glyphs' advances meet; an overlap is more than that.
+  auto overlap = [](const QRectF& a, const QRectF& b) {
+    const QRectF both = a.intersected(b);
+    return both.width() > 0.5 && both.height() > 0.5;
+  };
+  for (const PaperLayout layout : {PaperLayout::kChart, PaperLayout::kLabels}) {
+    SCOPED_TRACE(layout == PaperLayout::kChart ? "chart" : "labels");
+    const QString pdf = Pdf(plan, {layout, PaperSize::kA4, {}});
+    const auto pages = Words(Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, "-"}));
+    ASSERT_FALSE(pages.empty());
+    bool elided = false;
+    for (const std::vector<Word>& words : pages) {
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        const Word& word = words[i];
+        elided = elided || word.text.endsWith(u'…');
+        EXPECT_LT(word.text.size(), 150) << word.text.toStdString();
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+          EXPECT_FALSE(overlap(word.box, words[j].box))
+              << word.text.toStdString() << " over " << words[j].text.toStdString();
+        }
+        if (layout == PaperLayout::kChart && word.text.startsWith(u'W') &&
+            word.box.top() > 30 * kPoint) {
+          // The group's column: 45 mm from the margin of 15 mm.
+          EXPECT_LE(word.box.right(), (15 + 45) * kPoint + 1) << word.text.toStdString();
+        }
+        if (layout == PaperLayout::kLabels) {
+          bool inside = false;
+          for (int at = 0; at < 21; ++at) {
+            const QRectF label((7.2 + (at % 3) * (63.5 + 2.5)) * kPoint,
+                               (15.15 + (at / 3) * 38.1) * kPoint, 63.5 * kPoint, 38.1 * kPoint);
+            inside = inside || label.adjusted(-0.5, -0.5, 0.5, 0.5).contains(word.box);
+          }
+          EXPECT_TRUE(inside) << word.text.toStdString();
+        }
+      }
+    }
+    EXPECT_TRUE(elided);
+  }
+}
+
 // Long paper tells how far it has come after each page, and stops where it is told to: no
 // PDF then, and no page past the one that said stop.
 TEST_F(PaperTest, ProgressCountsEveryDeviceAndCanStop) {
