@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -16,10 +17,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <charconv>
 
@@ -48,6 +51,8 @@ const QString kJson = QStringLiteral("json");
 const QString kTitle = QStringLiteral("地址规划");
 // The problems listed at most; the table marks every one.
 constexpr int kMostListed = 500;
+// Paper of this many devices and more (about fifty pages of chart) shows its progress.
+constexpr std::size_t kLongPaper = 400;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -407,8 +412,46 @@ bool PlannerWindow::WriteFile(const QString& path, std::string_view bytes, const
   return false;
 }
 
+bool PlannerWindow::DrawLong(const QString& what,
+                             const std::function<bool(const chart::Progress&)>& draw) {
+  if (model_.computed().devices.size() < kLongPaper) return draw({});
+  QProgressDialog progress(what, QStringLiteral("取消"), 0, 1, this);
+  progress.setWindowTitle(kTitle);
+  // Nothing may change or close the plan while it is drawn, the main window included.
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(0);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.setValue(0);
+  progress.show();
+  // The drawing runs inside an event loop of its own, which a request to end the program (a
+  // signal, through the event loop) stops as it stops every loop; the drawing then stops too.
+  QEventLoop loop;
+  bool drawn = false;
+  QTimer::singleShot(0, &loop, [&] {
+    drawn = draw([&](int done, int devices) {
+      progress.setMaximum(devices);
+      progress.setValue(done);
+      QCoreApplication::processEvents();
+      return !progress.wasCanceled() && loop.isRunning();
+    });
+    loop.quit();
+  });
+  loop.exec();
+  return drawn;
+}
+
 bool PlannerWindow::ExportPdf(const QString& path) {
-  const QByteArray pdf = chart::PlanPdf(model_.plan(), model_.computed(), Paper());
+  QByteArray pdf;
+  const profiles::Plan plan = model_.plan();
+  const profiles::ComputedPlan computed = model_.computed();
+  const chart::PaperSettings paper = Paper();
+  if (!DrawLong(QStringLiteral("正在生成 PDF…"), [&](const chart::Progress& progress) {
+        pdf = chart::PlanPdf(plan, computed, paper, progress);
+        return !pdf.isEmpty();
+      })) {
+    return false;  // stopped: the file stays as it was
+  }
   return WriteFile(path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
 }
 
@@ -436,14 +479,33 @@ bool PlannerWindow::PrintTo(QPrinter& printer) {
   // Qt's PDF printer tells nothing of a file it could not write and leaves it empty: printing
   // to a file makes the PDF whole first and writes it as every other file is written. A
   // preview draws on its own engine, never on the file.
+  const profiles::Plan plan = model_.plan();
+  const profiles::ComputedPlan computed = model_.computed();
+  const chart::PaperSettings paper = Paper();
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
       printer.paintEngine()->type() == QPaintEngine::Pdf) {
-    const QByteArray pdf = chart::PlanPdf(model_.plan(), model_.computed(), Paper());
+    QByteArray pdf;
+    if (!DrawLong(QStringLiteral("正在打印…"), [&](const chart::Progress& progress) {
+          pdf = chart::PlanPdf(plan, computed, paper, progress);
+          return !pdf.isEmpty();
+        })) {
+      return false;
+    }
     return WriteFile(printer.outputFileName(),
                      std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
                      QStringLiteral("打印失败！%1：").arg(printer.outputFileName()));
   }
-  const int pages = chart::DrawPlan(printer, model_.plan(), model_.computed(), Paper());
+  bool stopped = false;
+  int pages = 0;
+  DrawLong(QStringLiteral("正在打印…"), [&](const chart::Progress& progress) {
+    pages = chart::DrawPlan(printer, plan, computed, paper, [&](int done, int devices) {
+      stopped = progress && !progress(done, devices);
+      if (stopped) printer.abort();  // nothing of a stopped job reaches the printer
+      return !stopped;
+    });
+    return pages > 0;
+  });
+  if (stopped) return false;
   if (pages > 0 && printer.printerState() != QPrinter::Error) return true;
   Tell(
       QStringLiteral("打印失败：打印机（%1）没有接受这份文件，请检查打印机后再试。")

@@ -6,6 +6,7 @@
 // table of devices with what is wrong with each.
 
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "chart/paper.h"
@@ -72,6 +73,9 @@ class PlannerWindow : public QWidget {
   bool WriteFile(const QString& path, std::string_view bytes,
                  const QString& failed = QStringLiteral("保存失败！"));
   void Print();
+  // Runs `draw` (long paper) with a progress dialog that can cancel it, the window answering
+  // meanwhile; false when it was cancelled, the program is ending, or `draw` failed.
+  bool DrawLong(const QString& what, const std::function<bool(const chart::Progress&)>& draw);
 
   PlanModel model_;
   std::size_t current_ = 0;

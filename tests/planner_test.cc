@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -474,6 +475,48 @@ TEST_F(PlannerTest, ADeviceIsSavedToAsNamed) {
     EXPECT_TRUE(watchdog_->seen.back().text.contains(QStringLiteral("失败")))
         << watchdog_->seen.back().text.toStdString();
   }
+}
+
+// Long paper shows its progress, and its cancel button stops it: the export says nothing more
+// and writes nothing, the printer gets nothing. A short one shows no dialog at all.
+TEST_F(PlannerTest, LongPaperShowsProgressAndCancels) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  profiles::Group group = planner_->model().plan().groups[0];
+  group.count = 500;  // of the 511 addresses of its switch
+  planner_->model().SetGroup(0, group);
+  ASSERT_EQ(Computed().devices.size(), 500u);
+  // The cancel button pressed as soon as the dialog's own loop runs, before the first page.
+  auto cancel_when_shown = [this] {
+    QTimer::singleShot(0, planner_, [this] {
+      auto* progress = planner_->findChild<QProgressDialog*>();
+      ASSERT_NE(progress, nullptr);
+      EXPECT_TRUE(progress->isVisible());
+      EXPECT_EQ(progress->labelText().isEmpty(), false);
+      auto* button = progress->findChild<QPushButton*>();
+      ASSERT_NE(button, nullptr);
+      button->click();
+    });
+  };
+  watchdog_->paused = true;  // the progress is the test's to answer
+  const QString pdf = folder.filePath(QStringLiteral("长.pdf"));
+  cancel_when_shown();
+  EXPECT_FALSE(planner_->ExportPdf(pdf));
+  EXPECT_FALSE(QFileInfo::exists(pdf));
+#if QUORBIT_PRINTING
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder.filePath(QStringLiteral("打印.pdf")));
+  cancel_when_shown();
+  EXPECT_FALSE(planner_->PrintTo(printer));
+  EXPECT_FALSE(QFileInfo::exists(printer.outputFileName()));
+#endif
+  EXPECT_EQ(planner_->findChild<QProgressDialog*>(), nullptr);
+  // Uncancelled, the same export is written whole.
+  ASSERT_TRUE(planner_->ExportPdf(pdf));
+  QFile written(pdf);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().startsWith("%PDF-"));
 }
 
 TEST_F(PlannerTest, PaperIsWrittenWholeOrNotAtAll) {
