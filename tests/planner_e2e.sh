@@ -3,7 +3,8 @@
 # The planner in the real binary on Xvfb, driven with xdotool: the title band's entry opens it;
 # a lever clicked turns over on the screen; an edit marks the plan unsaved; Escape in the main
 # window then asks first, and 取消 keeps both windows; a signal still ends the program at once
-# with status 0. A second run: with nothing unsaved, Escape ends the program unasked.
+# with status 0. A second run: a long export shows its progress and a signal still ends the
+# program at once, leaving no file. A third: with nothing unsaved, Escape ends it unasked.
 #   tests/planner_e2e.sh PATH/TO/quorbit
 set -euo pipefail
 
@@ -78,6 +79,40 @@ kill -TERM "$app_pid"
 status=0
 wait_for_exit || status=$?
 [ "$status" -eq 0 ] || fail "status $status after SIGTERM"
+
+# Long paper: a plan of 61 440 devices (60 groups of 1024), opened and exported as a PDF,
+# shows its progress; a signal then still ends the program at once, with status 0, and no PDF
+# is left.
+big="$work/big.qplan.json"
+bits=$(seq -s, 1 16)
+{
+  printf '{"format": "quorbit-plan", "version": 1, "name": "big", "groups": ['
+  for i in $(seq 0 59); do
+    [ "$i" -eq 0 ] || printf ','
+    printf '{"name": "g%d", "profile": {"name": "sixteen", "switches": 16, "address_bits": [%s],' "$i" "$bits"
+    printf ' "on_means": 1, "scale": 1, "offset": 0, "min": 1, "max": 65535},'
+    printf ' "settings": {}, "count": 1024, "footprint": 1, "start": %d, "round": 0}' $((1 + i * 1024))
+  done
+  printf ']}\n'
+} >"$big"
+open_planner "$1"
+xdotool mousemove $(pon 按钮_打开规划) click 1
+focus_window "$(wait_for_title "打开规划")"
+xdotool type --delay 5 "$big"
+xdotool key Return
+planner=$(wait_for_title "地址规划 - $big")
+focus_window "$planner"
+xdotool mousemove $(pon 按钮_导出PDF) click 1
+focus_window "$(wait_for_title "导出 PDF")"
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/big.pdf"
+xdotool key Return
+wait_for_title "地址规划" >/dev/null
+kill -TERM "$app_pid"
+status=0
+wait_for_exit || status=$?
+[ "$status" -eq 0 ] || fail "status $status after SIGTERM during a long export"
+[ ! -e "$work/big.pdf" ] || fail "a stopped export left $work/big.pdf"
 
 # Nothing unsaved: Escape in the main window takes the planner along, unasked.
 open_planner "$1"
