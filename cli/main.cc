@@ -73,7 +73,11 @@ int main() {
   const bool written =
       Write(STD_OUTPUT_HANDLE, out.str(), quorbit::cli::WritesGbk(args) ? 936 : CP_UTF8, error);
   // A reader that went away ends the program quietly, as a broken pipe does on Linux.
-  if (!written && (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)) return 141;
+  // (Windows says ERROR_NO_DATA; Wine, on a Unix pipe, ERROR_PIPE_NOT_CONNECTED.)
+  if (!written &&
+      (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED)) {
+    return 141;
+  }
   std::string said = err.str();
   if (!written) said += "quorbit-cli：写不了标准输出（系统错误 " + std::to_string(error) + "）\n";
   DWORD ignored = 0;
