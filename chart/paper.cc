@@ -170,9 +170,17 @@ int DrawLabels(QPagedPaintDevice& device, QPainter& painter, const profiles::Pla
     painter.setFont(Font(sheet.height > 30 ? 14 : 11));
     const double range = FittedWidth(painter, head.width(), head.height(), Range(d));
     DrawFitted(painter, head, Qt::AlignRight | Qt::AlignVCenter, Range(d));
+    // Then the device's number, whole too; the group's name is cut to what is left.
     painter.setFont(Font(sheet.height > 30 ? 9 : 7));
-    DrawFitted(painter, head.adjusted(0, 0, -(range + mm(2)), 0), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("%1 第 %2 台").arg(Q(plan.groups[d.group].name)).arg(d.number));
+    const QRectF rest = head.adjusted(0, 0, -(range + mm(2)), 0);
+    const QString number = QStringLiteral(" 第 %1 台").arg(d.number);
+    const double number_width = FittedWidth(painter, rest.width(), rest.height(), number);
+    const QString name = Q(plan.groups[d.group].name);
+    const QRectF name_box = rest.adjusted(0, 0, -number_width, 0);
+    const double name_width = FittedWidth(painter, name_box.width(), name_box.height(), name);
+    DrawFitted(painter, name_box, Qt::AlignLeft | Qt::AlignVCenter, name);
+    DrawFitted(painter, QRectF(rest.left() + name_width, rest.top(), number_width, rest.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, number);
     const double switch_top = top + pad + text * 0.5 + 1;
     DrawSwitchOrWhy(painter, profile, d,
                     mm.Rect(left + pad, switch_top, inner, top + sheet.height - pad - switch_top));

@@ -196,6 +196,12 @@ TEST_F(PaperTest, LongNamesKeepToTheirBoxes) {
       }
     }
     EXPECT_TRUE(elided);
+    // Each label keeps its device's number whole, however long its group's name.
+    if (layout == PaperLayout::kLabels) {
+      const auto numbered = std::count_if(pages[0].begin(), pages[0].end(),
+                                          [](const Word& word) { return word.text == u"台"; });
+      EXPECT_EQ(numbered, static_cast<long>(profiles::ComputePlan(plan).devices.size()));
+    }
   }
 }
 
