@@ -3,7 +3,7 @@
 // The name a save dialog answered, made the one file that is written. A dialog asks about
 // replacing only the name it was given; a type's suffix added after it would write another
 // file than the one confirmed, so every save dialog of the program adds it here and asks
-// again itself.
+// again itself. Defined in widgets.cc, beside the main window's own save dialog.
 
 #include <QString>
 
