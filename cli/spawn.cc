@@ -338,6 +338,12 @@ std::optional<Finished> Exchange(const std::string& program, const std::vector<s
   }
   if (feeding >= 0) ::close(feeding);
   ::close(from_child[0]);
+  // A signal to the whole group (Ctrl+C) may have ended the program before ours was taken.
+  sigset_t pending;
+  ::sigpending(&pending);
+  for (const int signal : kEnding) {
+    if (stopped_by == 0 && sigismember(&pending, signal) == 1) stopped_by = signal;
+  }
   if (stopped_by != 0 || reading) ::kill(pid, SIGTERM);
   const std::optional<int> status = Wait(pid);
   if (const int signal = stopped_by; signal != 0) {

@@ -132,24 +132,36 @@ groups = [{"name": f"组{i}", "profile": dmx, "count": 51, "start": 1 + i % 10 *
 json.dump({"format": "quorbit-plan", "version": 1, "name": "大", "groups": groups},
           open("big.json", "w"), ensure_ascii=False)
 PY
-for signal in TERM INT HUP; do
+# stop_during_pdf SIGNAL TARGET: TARGET "program" signals quorbit-cli alone; "group" its whole
+# process group, as Ctrl+C on a terminal does (job control gives it a group of its own).
+stop_during_pdf() {
+  local signal=$1 target=$2 pid child= status=0
+  [ "$target" = group ] && set -m
   "$cli" plan --plan big.json --pdf big.pdf --csv big.csv >/dev/null &
   pid=$!
-  child=
+  set +m
   while [ -z "$child" ] && kill -0 "$pid" 2>/dev/null; do
     child=$(pgrep -P "$pid" -x quorbit-paper || true)
     sleep 0.05
   done
-  [ -n "$child" ] || fail "$signal: quorbit-paper was never started"
+  [ -n "$child" ] || fail "$signal to the $target: quorbit-paper was never started"
   # Into the drawing on most machines; what is checked holds wherever the signal lands.
   sleep 1
   # Qt's own runtime folder is there while it runs (and checked gone below), nothing else.
   [ -z "$(ls -A tmp | grep -v '^runtime-')" ] || fail "a temporary file: $(ls -A tmp)"
-  kill -"$signal" "$pid"
-  status=0
+  if [ "$target" = group ]; then
+    kill -"$signal" -- -"$pid"
+  else
+    kill -"$signal" "$pid"
+  fi
   wait "$pid" 2>/dev/null || status=$?
-  [ "$status" = $((128 + $(kill -l "$signal"))) ] || fail "$signal: status $status"
-  ! kill -0 "$child" 2>/dev/null || fail "$signal: quorbit-paper kept running"
-  [ ! -e big.pdf ] && [ ! -e big.csv ] && [ -z "$(ls -A tmp)" ] || fail "$signal: left $(ls -A)"
+  [ "$status" = $((128 + $(kill -l "$signal"))) ] || fail "$signal to the $target: status $status"
+  ! kill -0 "$child" 2>/dev/null || fail "$signal to the $target: quorbit-paper kept running"
+  [ ! -e big.pdf ] && [ ! -e big.csv ] && [ -z "$(ls -A tmp)" ] ||
+    fail "$signal to the $target: left $(ls -A)"
+}
+for signal in TERM INT HUP; do
+  stop_during_pdf "$signal" program
 done
+stop_during_pdf INT group
 echo "quorbit-cli as a Unix tool: passed"
