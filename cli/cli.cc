@@ -74,7 +74,7 @@ constexpr std::string_view kCommon =
 std::string Usage() {
   std::string usage = "用法：\n";
   for (const VerbText& verb : kVerbs) usage += verb.usage;
-  usage += "  quorbit-cli --help | --version\n";
+  usage += "  quorbit-cli [命令] --help | --version\n";
   return usage;
 }
 
@@ -542,13 +542,18 @@ int Run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
   const std::string verb = args.empty() ? std::string() : args.front();
   const auto rest = args.empty() ? args : args.subspan(1);
   try {
-    if (verb == "--help" || verb == "-h" || verb == "--version") {
+    if (verb == "--help" || verb == "-h") {
+      // "--help plan" is "plan --help".
+      const bool of_a_verb =
+          rest.size() == 1 && std::any_of(std::begin(kVerbs), std::end(kVerbs),
+                                          [&](const VerbText& v) { return v.name == rest[0]; });
+      if (!rest.empty() && !of_a_verb) throw UsageError{"多余的参数 " + rest.back()};
+      out << (of_a_verb ? Help(rest[0]) : Help());
+      return 0;
+    }
+    if (verb == "--version") {
       if (!rest.empty()) throw UsageError{"多余的参数 " + rest.front()};
-      if (verb == "--version") {
-        out << "quorbit-cli " << QUORBIT_VERSION << '\n';
-      } else {
-        out << Help();
-      }
+      out << "quorbit-cli " << QUORBIT_VERSION << '\n';
       return 0;
     }
     try {

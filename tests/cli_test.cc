@@ -121,7 +121,8 @@ TEST(CliTest, UsageErrorsSayWhatAndWhereToReadMoreWithStatus2) {
       {"table", "--style", "3"},
       {"table", "--widen=1"},
       {"--version", "extra"},
-      {"--help", "switches"},
+      {"--help", "nothing"},
+      {"--help", "switches", "plan"},
       {"plan", "--pdf", "a.pdf", "--pdf", "b.pdf", "--start", "1", "--count", "1"},
   };
   for (const auto& args : rows) {
@@ -143,7 +144,7 @@ TEST(CliTest, EveryVerbHasItsOwnHelp) {
     EXPECT_NE(whole.find("\n  quorbit-cli " + verb), std::string::npos);
     // --help, or -h, before anything wrong.
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {verb, "--help"}, {verb, "-h"}, {verb, "--help", "--nope", "5"}}) {
+             {verb, "--help"}, {verb, "-h"}, {verb, "--help", "--nope", "5"}, {"--help", verb}}) {
       const Outcome outcome = Call(args);
       EXPECT_TRUE(outcome.out.starts_with("用法：\n  quorbit-cli " + verb)) << outcome.out;
       EXPECT_NE(outcome.out.find("\n" + verb + " "), std::string::npos) << outcome.out;
