@@ -7,6 +7,7 @@
 // PDF could not be drawn or written. On a terminal, standard error shows the progress.
 
 #include <QGuiApplication>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
