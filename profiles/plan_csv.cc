@@ -26,10 +26,12 @@ void Quote(std::string& out, std::string_view text) {
 // or carriage return that some read past) gets an apostrophe before it, as spreadsheets advise.
 // Numbers are written as numbers.
 std::string Text(std::string_view text) {
+  std::string cell;
   if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
-    return "'" + std::string(text);
+    cell += '\'';
   }
-  return std::string(text);
+  cell += text;
+  return cell;
 }
 
 void Row(std::string& out, const std::vector<std::string>& fields) {
