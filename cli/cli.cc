@@ -2,7 +2,6 @@
 #include "cli/cli.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -153,23 +152,14 @@ Parsed Parse(std::span<const std::string> args, std::initializer_list<std::strin
   return parsed;
 }
 
-// A whole decimal integer, with an optional sign, and nothing else.
-std::optional<std::int64_t> Integer(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 std::int64_t Number(const Parsed& parsed, std::string_view name, std::int64_t fallback,
-                    std::int64_t lowest, std::int64_t highest) {
+                    const profiles::Bounds& bounds) {
   const auto text = parsed.One(name);
   if (!text) return fallback;
-  const auto value = Integer(*text);
-  if (!value || *value < lowest || *value > highest) {
-    throw UsageError{"--" + std::string(name) + " 应是 " + std::to_string(lowest) + "–" +
-                     std::to_string(highest) + " 之间的整数，而不是 " + *text};
+  const auto value = profiles::WholeNumber(*text);
+  if (!value || !bounds.Holds(*value)) {
+    throw UsageError{"--" + std::string(name) + " 应是 " + std::to_string(bounds.lowest) + "–" +
+                     std::to_string(bounds.highest) + " 之间的整数，而不是 " + *text};
   }
   return *value;
 }
@@ -191,35 +181,27 @@ int Switches(std::span<const std::string> args, std::ostream& out, std::ostream&
   const Parsed parsed = Parse(args, {"profile", "field"});
   if (parsed.operands.empty()) throw UsageError{"缺少地址"};
   const Profile profile = TheProfile(parsed);
-  std::vector<std::pair<std::string, std::int64_t>> fields;
+  std::vector<std::pair<std::string, std::string>> given;
   const auto [from, to] = parsed.options.equal_range("field");
   for (auto it = from; it != to; ++it) {
-    const std::string& given = it->second;
-    const std::size_t equals = given.find('=');
-    if (equals == std::string::npos) throw UsageError{"--field 应写成 名称=标签：" + given};
-    const std::string name = given.substr(0, equals);
-    const std::string label = given.substr(equals + 1);
-    const auto field = std::find_if(profile.fields.begin(), profile.fields.end(),
-                                    [&](const profiles::Field& f) { return f.name == name; });
-    if (field == profile.fields.end()) throw Failure{"方案中没有设置项“" + name + "”"};
-    for (const auto& given_before : fields) {
-      if (given_before.first == name) throw UsageError{"--field " + name + " 只能给一次"};
+    const std::size_t equals = it->second.find('=');
+    if (equals == std::string::npos) throw UsageError{"--field 应写成 名称=标签：" + it->second};
+    std::string name = it->second.substr(0, equals);
+    for (const auto& before : given) {
+      if (before.first == name) throw UsageError{"--field " + name + " 只能给一次"};
     }
-    const auto labelled = std::find_if(field->values.begin(), field->values.end(),
-                                       [&](const auto& value) { return value.first == label; });
-    std::optional<std::int64_t> value;
-    if (labelled != field->values.end()) {
-      value = labelled->second;
-    } else if (const auto number = Integer(label);
-               number && *number >= 0 && *number < (std::int64_t{1} << field->bits.size())) {
-      value = number;
-    }
-    if (!value) throw Failure{"设置项“" + name + "”没有“" + label + "”这个值"};
-    fields.emplace_back(name, *value);
+    given.emplace_back(std::move(name), it->second.substr(equals + 1));
   }
+  // The settings as the planner reads a group's: by label, or a whole number the field holds.
+  std::string why;
+  const auto settings = profiles::ResolveSettings(profile, given, &why);
+  if (!settings) throw Failure{why};
+  std::vector<std::pair<std::string, std::int64_t>> fields;
+  for (const profiles::Setting& setting : *settings)
+    fields.emplace_back(setting.name, setting.value);
   int status = 0;
   for (const std::string& text : parsed.operands) {
-    const auto address = Integer(text);
+    const auto address = profiles::WholeNumber(text);
     if (!address) {
       err << text << "：不是地址（应是整数）\n";
       status = 1;
@@ -401,7 +383,8 @@ int PlanFile(const std::string& path, const Paper& paper, std::ostream& out, std
   int status = 0;
   for (std::size_t g = 0; g < plan.groups.size(); ++g) {
     if (const auto& problem = computed.groups[g].problem) {
-      err << "第 " << g + 1 << " 组“" << plan.groups[g].name << "”：" << *problem << '\n';
+      err << "第 " << g + 1 << " 组" << profiles::Quoted(plan.groups[g].name) << "：" << *problem
+          << '\n';
       status = 1;
     }
   }
@@ -431,19 +414,18 @@ int Plan(std::span<const std::string> args, std::ostream& out, std::ostream& err
   }
   if (!parsed.One("start")) throw UsageError{"缺少 --start"};
   if (!parsed.One("count")) throw UsageError{"缺少 --count"};
-  constexpr std::int64_t kFar = std::int64_t{1} << 40;  // no sum below can leave 64 bits
+  const profiles::GroupBounds& bounds = profiles::kCommandLineLimits.bounds;
   profiles::Group group;
-  group.start = Number(parsed, "start", 0, -kFar, kFar);
-  group.count = Number(parsed, "count", 0, 1, 4096);
-  group.footprint = Number(parsed, "footprint", 1, 1, kFar);
-  group.round = Number(parsed, "round", 0, 1, kFar);
+  group.start = Number(parsed, "start", 0, bounds.start);
+  group.count = Number(parsed, "count", 0, bounds.count);
+  group.footprint = Number(parsed, "footprint", 1, bounds.footprint);
+  group.round = Number(parsed, "round", 0, bounds.round);
   group.profile = TheProfile(parsed);
   profiles::Plan plan;
   plan.groups.push_back(std::move(group));
   // Its own bounds on the count; and a start or footprint outside the profile's range is
   // printed device by device, with the warnings, as it always was.
-  const profiles::ComputedPlan computed =
-      profiles::ComputePlan(plan, /*limit_count=*/false, /*limit_range=*/false);
+  const profiles::ComputedPlan computed = profiles::ComputePlan(plan, profiles::kCommandLineLimits);
   if (const auto& problem = computed.groups.front().problem) throw Failure{*problem};
   int status = 0;
   for (const profiles::Device& device : computed.devices) {

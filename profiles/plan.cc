@@ -102,13 +102,14 @@ class Ranges {
   std::map<std::int64_t, std::int64_t> ranges_;
 };
 
-std::optional<std::string> Check(const Group& group, bool limit_count, bool limit_range) {
+std::optional<std::string> Check(const Group& group, const PlanLimits& limits) {
   // A profile the file reader would refuse could divide by a zero scale further on.
   if (const auto problem = Problem(group.profile)) {
     return "方案有误：" + (problem->key.empty() ? "" : problem->key + "：") + problem->what;
   }
   if (const auto why = WhyNotName(group.name)) return "组名" + *why;
-  const GroupBounds& bounds = limit_count ? kPlannerBounds : kCommandLineBounds;
+  const GroupBounds& bounds = limits.bounds;
+  const bool limit_range = limits.within_range;
   auto outside = [](std::string_view what, const Bounds& allowed, std::int64_t value) {
     return std::string(what) + "应在 " + std::to_string(allowed.lowest) + "–" +
            std::to_string(allowed.highest) + " 之间，而不是 " + std::to_string(value);
@@ -371,18 +372,18 @@ std::optional<std::vector<Setting>> ResolveSettings(
   return settings;
 }
 
-std::optional<std::string> GroupProblem(const Group& group, bool limit_count) {
-  return Check(group, limit_count, true);
+std::optional<std::string> GroupProblem(const Group& group, const PlanLimits& limits) {
+  return Check(group, limits);
 }
 
-ComputedPlan ComputePlan(const Plan& plan, bool limit_count, bool limit_range) {
+ComputedPlan ComputePlan(const Plan& plan, const PlanLimits& limits) {
   ComputedPlan computed;
   computed.groups.resize(plan.groups.size());
   Ranges taken;
   for (std::size_t g = 0; g < plan.groups.size(); ++g) {
     const Group& group = plan.groups[g];
     GroupOutcome& outcome = computed.groups[g];
-    outcome.problem = Check(group, limit_count, limit_range);
+    outcome.problem = Check(group, limits);
     if (outcome.problem) continue;
     outcome.settings = *ResolveSettings(group.profile, group.settings);
     const Place place = [&](std::int64_t number, std::int64_t first, std::int64_t last) {

@@ -37,6 +37,18 @@ inline constexpr GroupBounds kPlannerBounds{
 inline constexpr GroupBounds kCommandLineBounds{
     {1, 4096}, {1, kFarthest}, {-kFarthest, kFarthest}, {1, kFarthest}};
 
+// What a plan is held to: its groups' numbers, and whether each group must start, and its
+// devices fit, within its profile's range (a group outside it is a problem) or may lie outside
+// (placed, its devices marked).
+struct PlanLimits {
+  GroupBounds bounds;
+  bool within_range = true;
+};
+// The planner's, and plan files' wherever they are read.
+inline constexpr PlanLimits kPlannerLimits{kPlannerBounds, true};
+// quorbit-cli plan's own options, as it has always printed them.
+inline constexpr PlanLimits kCommandLineLimits{kCommandLineBounds, false};
+
 struct Group {
   std::string name;
   Profile profile;
@@ -74,12 +86,14 @@ std::optional<std::vector<Setting>> ResolveSettings(
     const Profile& profile, std::span<const std::pair<std::string, std::string>> given,
     std::string* why = nullptr);
 
-// What is wrong with a group on its own (a number outside kPlannerBounds, a footprint larger
-// than the profile's whole range, a start the profile cannot reach, a setting the profile has
+// What is wrong with a group on its own (a number outside the limits' bounds, a footprint larger
+// than the profile's whole range or a start the profile cannot reach where the limits hold
+// groups within it, a setting the profile has
 // no field or value for or that is given twice, a name WhyNotName refuses, a profile that has a
 // Problem()), in Chinese; nothing when it can be placed. A setting's label may also be a whole
 // number the field's switches hold, as quorbit-cli's --field takes it.
-std::optional<std::string> GroupProblem(const Group& group, bool limit_count = true);
+std::optional<std::string> GroupProblem(const Group& group,
+                                        const PlanLimits& limits = kPlannerLimits);
 
 struct Device {
   std::size_t group = 0;    // index into Plan::groups
@@ -121,14 +135,9 @@ struct ComputedPlan {
 // addresses congruent to the profile's lowest address modulo the step. Then marks overlaps
 // between any two devices, devices past their profile's max, devices on reserved addresses and
 // devices whose first address cannot be set. A next-free device must end by the profile's
-// highest address; where none can, or where a device from a start would leave 64 bits, the
-// group's problem says from which device on. Never slower than n log n in the devices,
-// whatever the addresses. Groups are held to kPlannerBounds, or with limit_count false to
-// kCommandLineBounds (a group outside is a problem, not placed).
-//
-// limit_range false leaves a start outside the profile's range and a footprint larger than it
-// no problem: such a group is placed and its devices marked, as quorbit-cli plan has always
-// printed them.
-ComputedPlan ComputePlan(const Plan& plan, bool limit_count = true, bool limit_range = true);
+// highest address; where none can, the group's problem says from which device on. Never slower
+// than n log n in the devices, whatever the addresses. A group outside the limits is a problem,
+// not placed.
+ComputedPlan ComputePlan(const Plan& plan, const PlanLimits& limits = kPlannerLimits);
 
 }  // namespace quorbit::profiles

@@ -238,7 +238,7 @@ TEST(CliTest, FieldsAndProfilesFromAFile) {
   outcome = Call({"address", "--profile", path, "0111111100", "0111111110"});
   EXPECT_EQ(outcome.out, "0111111100\t5\t模式=测试\n0111111110\t5\t模式=2\n");
   outcome = Call({"switches", "--profile", path, "--field", "模式=快", "5"});
-  EXPECT_EQ(outcome.err, "quorbit-cli：设置项“模式”没有“快”这个值\n");
+  EXPECT_EQ(outcome.err, "quorbit-cli：设置项“模式”没有值“快”\n");
   EXPECT_EQ(outcome.status, 1);
   // One field set twice is refused, as any option given twice; never the first taken quietly.
   outcome =

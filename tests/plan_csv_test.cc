@@ -52,13 +52,13 @@ TEST(PlanCsvTest, TextThatLooksLikeAFormulaIsNotRun) {
       {"=HYPERLINK(\"http://x\")", labelled, {}, 1, 1, 1, 0},
       {"-1", labelled, {}, 1, 1, 2, 0},
   };
-  const std::string csv = PlanToCsv(plan, ComputePlan(plan, false, false));
+  const std::string csv = PlanToCsv(plan, ComputePlan(plan, kCommandLineLimits));
   EXPECT_NE(csv.find("\r\n\"'=HYPERLINK(\"\"http://x\"\")\",1,1,1,'+开,'@关,"), std::string::npos)
       << csv;
   EXPECT_NE(csv.find("\r\n'-1,1,2,2,'@关,'+开,"), std::string::npos) << csv;
   Plan below;
   below.groups = {{"A", labelled, {}, 1, 1, -5, 0}};
-  EXPECT_NE(PlanToCsv(below, ComputePlan(below, false, false)).find("\r\nA,1,-5,-5,,"),
+  EXPECT_NE(PlanToCsv(below, ComputePlan(below, kCommandLineLimits)).find("\r\nA,1,-5,-5,,"),
             std::string::npos);
 }
 

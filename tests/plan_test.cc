@@ -405,7 +405,7 @@ TEST(PlanTest, AGroupThatCannotBePlacedSaysWhy) {
       EXPECT_EQ(GroupProblem(row.groups.back()), row.problem);
     }
   }
-  EXPECT_EQ(GroupProblem(At("A", Dmx(), 4096, 1, 1), /*limit_count=*/false), std::nullopt);
+  EXPECT_EQ(GroupProblem(At("A", Dmx(), 4096, 1, 1), {kCommandLineBounds, true}), std::nullopt);
   EXPECT_EQ(GroupProblem(At("A", Dmx(), 4096, 1, 1)), "设备台数应在 1–1024 之间，而不是 4096");
   EXPECT_EQ(GroupProblem(At("A", Dmx(), 1024, 1, 1)), std::nullopt);
 }
@@ -430,7 +430,7 @@ TEST(PlanTest, NumbersAtTheEndsOf64BitsAreRefusedAndTheBoundsAreSafe) {
   for (const auto& row : refused) {
     SCOPED_TRACE(row.name);
     const Plan plan = Of({row.group});
-    const ComputedPlan computed = ComputePlan(plan, false, /*limit_range=*/false);
+    const ComputedPlan computed = ComputePlan(plan, kCommandLineLimits);
     EXPECT_TRUE(computed.devices.empty());
     EXPECT_EQ(computed.groups.front().problem, row.problem);
   }
@@ -438,7 +438,7 @@ TEST(PlanTest, NumbersAtTheEndsOf64BitsAreRefusedAndTheBoundsAreSafe) {
   const GroupBounds& most = kCommandLineBounds;
   const Plan edge = Of({At("A", Dmx(), most.count.highest, most.footprint.highest,
                            most.start.lowest, most.round.highest)});
-  const ComputedPlan computed = ComputePlan(edge, false, /*limit_range=*/false);
+  const ComputedPlan computed = ComputePlan(edge, kCommandLineLimits);
   EXPECT_EQ(computed.groups.front().problem, std::nullopt);
   ASSERT_EQ(computed.devices.size(), 4096u);
   EXPECT_EQ(computed.devices.back().first, -kFarthest + 4095 * kFarthest);
