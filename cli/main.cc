@@ -17,14 +17,9 @@
 // Only after windows.h, whose types it uses.
 #include <shellapi.h>
 
-namespace {
+#include "files/wide.h"
 
-std::string Utf8(const wchar_t* wide) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  std::string text(length > 0 ? static_cast<std::size_t>(length - 1) : 0, '\0');
-  if (length > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
-  return text;
-}
+namespace {
 
 // `code_page`: what the bytes are in, for a console that shows them. False, with the system's
 // reason in `error`, when not all of them went out.
@@ -64,7 +59,7 @@ int main() {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> args;
-  for (int i = 1; i < count; ++i) args.push_back(Utf8(wide[i]));
+  for (int i = 1; i < count; ++i) args.push_back(quorbit::files::Utf8(wide[i]));
   LocalFree(wide);
   std::ostringstream out;
   std::ostringstream err;

@@ -5,6 +5,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "files/wide.h"
 #else
 #include <fcntl.h>
 #include <limits.h>
@@ -23,13 +25,8 @@ namespace quorbit::cli {
 
 namespace {
 
-std::wstring Wide(const std::string& text) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
+using files::Utf8;
+using files::Wide;
 
 // One argument as CommandLineToArgvW reads it back: quoted, backslashes before a quote doubled.
 void Quote(std::wstring& line, const std::wstring& argument) {
@@ -81,13 +78,7 @@ std::string BesideThisProgram(const std::string& name) {
     path.resize(path.size() * 2);
   }
   path.resize(path.find_last_of(L"\\/") + 1);
-  const std::wstring full = path + Wide(name) + L".exe";
-  const int size = WideCharToMultiByte(CP_UTF8, 0, full.data(), static_cast<int>(full.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, full.data(), static_cast<int>(full.size()), utf8.data(), size,
-                      nullptr, nullptr);
-  return utf8;
+  return Utf8(path + Wide(name) + L".exe");
 }
 
 std::optional<Finished> Exchange(const std::string& program, const std::vector<std::string>& args,
