@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTF-8 to GBK for the command line, without Qt: a table made at build time from
-// tests/data/gbk_table.txt, the table every build of the window's converter is proven against,
+// cli/gbk_table.txt, the table every build of the window's converter is proven against,
 // so both turn every character into the same bytes.
 
 #include <optional>

@@ -4,7 +4,7 @@
 // line per lead byte ("00" for the single bytes), one word per code. A word is the code's
 // Unicode text in UTF-16 hex units ("4E02", "FFFD" where the code means nothing), followed by
 // ">" and the bytes that text encodes to where they are not the code itself. The Linux build
-// writes tests/data/gbk_table.txt; every build's converter must give the same table.
+// writes cli/gbk_table.txt; every build's converter must give the same table.
 
 #include <QByteArray>
 #include <QString>

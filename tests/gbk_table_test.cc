@@ -15,7 +15,7 @@
 namespace quorbit::testing {
 namespace {
 
-const char* const kTable = QUORBIT_TEST_DATA "/gbk_table.txt";
+const char* const kTable = QUORBIT_GBK_TABLE;
 
 std::vector<std::string> Lines(std::istream& in) {
   std::vector<std::string> lines;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the GBK table of this build's converter to standard output:
-//   gbk_table_write > tests/data/gbk_table.txt
+//   gbk_table_write > cli/gbk_table.txt
 #include <cstdio>
 
 #include "tests/gbk_table.h"
