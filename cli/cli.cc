@@ -240,23 +240,9 @@ int Address(std::span<const std::string> args, std::ostream& out, std::ostream& 
           << profiles::FieldLabel(profile.fields[i], reading->fields[i].second);
     }
     // In the planner's words: what the device cannot use, else what its protocol sets aside.
-    std::vector<std::string> warnings;
-    for (const profiles::Fixed& fixed : profile.fixed) {
-      if (pattern[static_cast<std::size_t>(fixed.number - 1)] != (fixed.on ? '1' : '0')) {
-        warnings.push_back("不能使用：开关 " + std::to_string(fixed.number) + " 应固定在 " +
-                           (fixed.on ? profile.on_label : profile.off_label) +
-                           (fixed.why.empty() ? "" : "：" + fixed.why));
-      }
-    }
-    if (const auto why_not = profiles::WhyNotSettable(profile, reading->address)) {
-      warnings.push_back("不能使用：" + *why_not);
-    }
-    if (!warnings.empty()) {
-      status = 1;
-    } else if (const auto reserved = profiles::WhyReserved(profile, reading->address)) {
-      warnings.push_back("保留地址：" + *reserved);
-    }
-    for (std::size_t i = 0; i < warnings.size(); ++i) out << (i == 0 ? "\t" : "；") << warnings[i];
+    const profiles::PatternWarnings warned = profiles::WarningsFor(profile, pattern, *reading);
+    if (!warned.usable) status = 1;
+    if (!warned.warnings.empty()) out << '\t' << profiles::Joined(warned.warnings);
     out << '\n';
   }
   return status;
@@ -369,9 +355,7 @@ void WritePaper(const Paper& paper, const profiles::Plan& plan,
 
 // A device's warnings after its row, joined as one column.
 void PrintWarnings(const profiles::Device& device, std::ostream& out) {
-  for (std::size_t i = 0; i < device.warnings.size(); ++i) {
-    out << (i == 0 ? "\t" : "；") << device.warnings[i];
-  }
+  if (!device.warnings.empty()) out << '\t' << profiles::Joined(device.warnings);
   out << '\n';
 }
 

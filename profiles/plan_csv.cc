@@ -79,12 +79,7 @@ std::string PlanToCsv(const Plan& plan, const ComputedPlan& computed) {
       row.push_back(setting == resolved.end() || device.pattern.empty() ? std::string()
                                                                         : Text(setting->label));
     }
-    std::string warnings;
-    for (const std::string& warning : device.warnings) {
-      if (!warnings.empty()) warnings += "；";
-      warnings += warning;
-    }
-    row.push_back(Text(warnings));
+    row.push_back(Text(Joined(device.warnings)));
     Row(out, row);
   }
   return out;

@@ -201,6 +201,38 @@ std::optional<Reading> ReadPattern(const Profile& profile, std::string_view patt
   return reading;
 }
 
+PatternWarnings WarningsFor(const Profile& profile, std::string_view pattern,
+                            const Reading& reading) {
+  PatternWarnings result;
+  for (const Fixed& fixed : profile.fixed) {
+    const auto at = static_cast<std::size_t>(fixed.number - 1);
+    if (at < pattern.size() && pattern[at] != (fixed.on ? '1' : '0')) {
+      result.warnings.push_back("不能使用：开关 " + std::to_string(fixed.number) + " 应固定在 " +
+                                (fixed.on ? profile.on_label : profile.off_label) +
+                                (fixed.why.empty() ? "" : "：" + fixed.why));
+    }
+  }
+  if (const auto why_not = WhyNotSettable(profile, reading.address)) {
+    result.warnings.push_back("不能使用：" + *why_not);
+  }
+  result.usable = result.warnings.empty();
+  if (result.usable) {
+    if (const auto reserved = WhyReserved(profile, reading.address)) {
+      result.warnings.push_back("保留地址：" + *reserved);
+    }
+  }
+  return result;
+}
+
+std::string Joined(std::span<const std::string> warnings) {
+  std::string text;
+  for (const std::string& warning : warnings) {
+    if (!text.empty()) text += "；";
+    text += warning;
+  }
+  return text;
+}
+
 std::string FieldLabel(const Field& field, std::int64_t value) {
   for (const auto& [label, labelled] : field.values) {
     if (labelled == value) return label;

@@ -100,6 +100,19 @@ struct Reading {
 std::optional<Reading> ReadPattern(const Profile& profile, std::string_view pattern,
                                    std::string* why = nullptr);
 
+// What the device makes of a pattern it reads, besides its address: "不能使用：…" for each fixed
+// switch out of place and for an address it does not accept (then `usable` is false), or else
+// "保留地址：…" where its protocol sets the address aside. In the words every view shows.
+struct PatternWarnings {
+  std::vector<std::string> warnings;
+  bool usable = true;
+};
+PatternWarnings WarningsFor(const Profile& profile, std::string_view pattern,
+                            const Reading& reading);
+
+// Warnings as one text, joined with "；".
+std::string Joined(std::span<const std::string> warnings);
+
 // The label a field gives a value, or the value as a number where it has none.
 std::string FieldLabel(const Field& field, std::int64_t value);
 
