@@ -35,7 +35,7 @@
 #include "chart/paper.h"
 #include "files/writer.h"
 #include "planner/controls.h"
-#include "planner/plan_table.h"
+#include "planner/device_table.h"
 #include "planner/profile_form.h"
 #include "planner/switch_view.h"
 #include "profiles/file.h"
@@ -607,22 +607,32 @@ void PlannerWindow::ShowGroup() {
     while (settings_form_->rowCount() > 0) settings_form_->removeRow(0);
     settings_.clear();
     for (const profiles::Field& field : fields) {
+      // The field's labels to choose from, and any value its switches hold to type, as a plan
+      // file may give it: a field may have no labels at all.
       auto* choice = new QComboBox;
       choice->setObjectName(ctl::Name(ctl::设置_, Q(field.name)));
       choice->setAccessibleName(Q(field.name));
+      choice->setEditable(true);
+      choice->setInsertPolicy(QComboBox::NoInsert);
+      choice->lineEdit()->setPlaceholderText(QStringLiteral("标签或数值"));
       for (const auto& [label, value] : field.values) choice->addItem(Q(label));
       connect(choice, &QComboBox::activated, this, [this] { GroupEdited(); });
+      connect(choice->lineEdit(), &QLineEdit::textEdited, this, [this] { GroupEdited(); });
       settings_form_->addRow(Q(field.name) + QStringLiteral("："), choice);
       settings_.push_back(choice);
     }
   }
+  // Each field's setting as the group gives it, or the value every field has unless given.
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const QSignalBlocker block(settings_[i]);
-    int index = 0;
+    QString text = Q(profiles::FieldLabel(fields[i], 0));
     for (const auto& [name, label] : group.settings) {
-      if (name == fields[i].name) index = std::max(0, settings_[i]->findText(Q(label)));
+      if (name == fields[i].name) text = Q(label);
     }
-    settings_[i]->setCurrentIndex(index);
+    const QSignalBlocker block(settings_[i]);
+    if (settings_[i]->currentText() != text && !settings_[i]->hasFocus()) {
+      settings_[i]->setCurrentIndex(settings_[i]->findText(text));
+      settings_[i]->setEditText(text);
+    }
   }
   const auto& outcome = model_.computed().groups[current_];
   ShowGroupProblem(outcome.problem ? Q(*outcome.problem) : QString());
@@ -703,13 +713,12 @@ void PlannerWindow::AddressTyped() {
     reading_->setText(QStringLiteral("不能设置：") + Q(*why));
     return;
   }
+  // The group's settings as the plan reads them (where one cannot be read, the group says why
+  // and its fields stay at 0 here).
   std::vector<std::pair<std::string, std::int64_t>> fields;
-  for (const auto& [name, label] : group.settings) {
-    for (const profiles::Field& field : profile.fields) {
-      if (field.name != name) continue;
-      for (const auto& [value_label, value] : field.values) {
-        if (value_label == label) fields.emplace_back(name, value);
-      }
+  if (const auto settings = profiles::ResolveSettings(profile, group.settings)) {
+    for (const profiles::Setting& setting : *settings) {
+      fields.emplace_back(setting.name, setting.value);
     }
   }
   switch_->Show(profile, profiles::PatternFor(profile, *address, fields));
@@ -739,11 +748,8 @@ void PlannerWindow::ShowReading() {
                 .arg(Q(reading->fields[i].first),
                      Q(profiles::FieldLabel(profile.fields[i], reading->fields[i].second)));
   }
-  if (const auto why_not = profiles::WhyNotSettable(profile, reading->address)) {
-    text += QStringLiteral("；不能使用：") + Q(*why_not);
-  } else if (const auto reserved = profiles::WhyReserved(profile, reading->address)) {
-    text += QStringLiteral("；保留地址：") + Q(*reserved);
-  }
+  const auto warned = profiles::WarningsFor(profile, switch_->pattern(), *reading);
+  if (!warned.warnings.empty()) text += QStringLiteral("；") + Q(profiles::Joined(warned.warnings));
   reading_->setText(text);
 }
 

@@ -196,7 +196,14 @@ class PlannerStormTest : public WindowTest {
       case 11: {
         const auto settings = planner_->findChildren<QComboBox*>(
             QRegularExpression(QStringLiteral("^") + pctl::Name(pctl::设置_)));
-        if (!settings.isEmpty()) Choose(settings[Pick(static_cast<int>(settings.size()))]);
+        if (settings.isEmpty()) break;
+        // A setting is chosen, or typed as a label or a number.
+        QComboBox* setting = settings[Pick(static_cast<int>(settings.size()))];
+        if (Pick(2) == 0) {
+          Choose(setting);
+        } else {
+          TypeRandom(setting->lineEdit());
+        }
         break;
       }
       case 12:

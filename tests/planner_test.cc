@@ -331,6 +331,48 @@ TEST_F(PlannerTest, AMessageMovesNoControl) {
   }
 }
 
+// A setting is read as the plan reads it, in the choice, the table and the large switch alike: a
+// number a plan file gives stays that number through other edits, and a field without labels
+// takes any value its switches hold.
+TEST_F(PlannerTest, SettingsByNumberOrLabelMeanTheSameEverywhere) {
+  profiles::Profile profile = profiles::Dimmer();
+  profile.switches = 12;
+  profile.fields.push_back({"波特率", {11, 12}, {}});
+  profiles::Plan plan;
+  plan.name = "设置";
+  plan.groups = {{"调光", profile, {{"模式", "2"}}, 2, 4, 1, 0}};
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("设置.qplan.json"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(profiles::PlanToJson(plan)));
+  }
+  ASSERT_TRUE(planner_->OpenPlanFile(path));
+  auto* mode = P<QComboBox>(pctl::设置_, QStringLiteral("模式"));
+  auto* baud = P<QComboBox>(pctl::设置_, QStringLiteral("波特率"));
+  EXPECT_EQ(mode->currentText(), QStringLiteral("2"));
+  EXPECT_EQ(baud->currentText(), QStringLiteral("0"));
+  ASSERT_EQ(Computed().groups[0].problem, std::nullopt);
+  // The large switch at the first device's address shows the table's pattern, mode 2 included.
+  Type(pctl::编辑框_开关地址, QString::number(Computed().devices[0].first));
+  EXPECT_EQ(Switch()->pattern(), Computed().devices[0].pattern);
+  EXPECT_TRUE(Reading().contains(QStringLiteral("模式 = 2"))) << Reading().toStdString();
+
+  // Another edit of the group keeps the number as given.
+  Type(pctl::编辑框_台数, QStringLiteral("3"));
+  EXPECT_EQ(planner_->model().plan().groups[0].settings,
+            (std::vector<std::pair<std::string, std::string>>{{"模式", "2"}, {"波特率", "0"}}));
+  // A value typed into the field without labels, and one past its two switches.
+  baud->lineEdit()->selectAll();
+  TypeInto(baud->lineEdit(), QStringLiteral("3"));
+  ASSERT_EQ(Computed().groups[0].problem, std::nullopt);
+  EXPECT_EQ(Computed().groups[0].settings[1].value, 3);
+  baud->lineEdit()->selectAll();
+  TypeInto(baud->lineEdit(), QStringLiteral("4"));
+  EXPECT_EQ(Computed().groups[0].problem, "设置项“波特率”没有值“4”");
+}
+
 TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());

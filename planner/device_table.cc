@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "planner/plan_table.h"
+#include "planner/device_table.h"
 
 #include <QColor>
 #include <QPainter>
@@ -10,12 +10,7 @@ namespace quorbit::planner {
 namespace {
 
 QString Joined(const std::vector<std::string>& warnings) {
-  QString joined;
-  for (const std::string& warning : warnings) {
-    if (!joined.isEmpty()) joined += QStringLiteral("；");
-    joined += QString::fromStdString(warning);
-  }
-  return joined;
+  return QString::fromStdString(profiles::Joined(warnings));
 }
 
 }  // namespace
