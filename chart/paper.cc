@@ -49,14 +49,12 @@ namespace {
 
 QFont Font(double points) { return PaperFont(points); }
 
-QString Settings(const profiles::Profile& profile, const profiles::Device& device) {
-  if (device.pattern.empty() || profile.fields.empty()) return {};
-  const auto reading = profiles::ReadPattern(profile, device.pattern);
-  if (!reading) return {};
+// The device's settings as the plan resolved them, where its switch can be set.
+QString Settings(const profiles::ComputedPlan& computed, const profiles::Device& device) {
+  if (device.pattern.empty()) return {};
   QStringList parts;
-  for (std::size_t i = 0; i < profile.fields.size(); ++i) {
-    parts << Q(profile.fields[i].name) + QStringLiteral("：") +
-                 Q(profiles::FieldLabel(profile.fields[i], reading->fields[i].second));
+  for (const profiles::Setting& setting : computed.groups[device.group].settings) {
+    parts << Q(setting.name) + QStringLiteral("：") + Q(setting.label);
   }
   return parts.join(QStringLiteral("  "));
 }
@@ -123,7 +121,7 @@ int DrawChart(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan
       DrawSwitchOrWhy(painter, profile, d, mm.Rect(47, top + 3, width, 24));
       const double text_left = 47 + width + 4;
       painter.setFont(Font(9));
-      QString notes = Settings(profile, d);
+      QString notes = Settings(computed, d);
       for (const std::string& warning : d.warnings) {
         notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("⚠ ") +
                  Q(warning);

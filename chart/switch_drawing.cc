@@ -70,7 +70,6 @@ void SwitchDrawing::Paint(QPainter& painter, const SwitchColours& colours) const
 
   QFont font = painter.font();
   font.setPixelSize(std::max(1, static_cast<int>(unit_ * 0.5)));
-  font.setBold(colours.bold_text);
   painter.setFont(font);
   const bool up = profile_.on_side_up;
   const QRectF top_band(body_.left() + unit_ * kSide, body_.top(),

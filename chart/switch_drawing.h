@@ -17,7 +17,6 @@ namespace quorbit::chart {
 
 struct SwitchColours {
   QColor body, slot, lever, text, outline;
-  bool bold_text = true;
 };
 // The red part of the main window, for screens.
 SwitchColours ScreenColours();
@@ -33,6 +32,7 @@ class SwitchDrawing {
   // Width over height of the drawing of `switches` switches.
   static double AspectRatio(int switches);
 
+  // In the painter's font, at the drawing's own size: bold on screens, regular on paper.
   void Paint(QPainter& painter, const SwitchColours& colours) const;
   // The switch (1..n) whose lever slot holds the point, if any.
   std::optional<int> SwitchAt(const QPointF& point) const;

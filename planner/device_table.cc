@@ -100,8 +100,13 @@ void SwitchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     painter->drawText(area, Qt::AlignCenter, QStringLiteral("—"));
     return;
   }
+  painter->save();
+  QFont bold = painter->font();
+  bold.setBold(true);
+  painter->setFont(bold);
   chart::SwitchDrawing(table_.ProfileAt(index.row()), device.pattern, area)
       .Paint(*painter, chart::ScreenColours());
+  painter->restore();
 }
 
 QSize SwitchDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {

@@ -46,6 +46,9 @@ QRect SwitchView::SwitchRect(int number) const {
 
 void SwitchView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  QFont bold = font();
+  bold.setBold(true);
+  painter.setFont(bold);
   const chart::SwitchDrawing drawing(profile_, pattern_, Area());
   drawing.Paint(painter, chart::ScreenColours());
   if (hasFocus()) {

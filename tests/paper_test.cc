@@ -82,9 +82,14 @@ TEST_F(PaperTest, ChartReadsBackWithItsTextPagesAndFonts) {
   for (const QString& expected :
        {QStringLiteral("2023-11-14"), QStringLiteral("第 1 页，共 2 页"),
         QStringLiteral("第 2 页，共 2 页"), QStringLiteral("73-96"), QStringLiteral("模式：开关"),
-        QStringLiteral("▼开"), QStringLiteral("244"), QStringLiteral("10")}) {
+        QStringLiteral("▼开"), QStringLiteral("244")}) {
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
   }
+  // The ten-switch dimmer's row: its range, then its switches numbered 1 to 10 as printed.
+  EXPECT_TRUE(
+      text.contains(QRegularExpression(QStringLiteral("101-104\\s+1\\s+2\\s+3\\s+4\\s+5\\s+"
+                                                      "6\\s+7\\s+8\\s+9\\s+10\\b"))))
+      << text.toStdString();
   const QString letter = Pdf(Stage(), {PaperLayout::kChart, PaperSize::kLetter, {}});
   EXPECT_TRUE(Info(letter, QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792")));
 }
@@ -105,15 +110,17 @@ TEST_F(PaperTest, LabelsKeepToTheSheetsGrid) {
   ASSERT_EQ(pages.size(), 3);
   for (std::size_t i = 0; i < computed.devices.size(); ++i) {
     const auto& device = computed.devices[i];
-    const QString address = device.first == device.last ? QString::number(device.first)
-                                                        : QStringLiteral("%1").arg(device.first);
+    // The label's address as a technician reads it: the first, or first and last.
+    const QString address = device.first == device.last
+                                ? QString::number(device.first)
+                                : QStringLiteral("%1-%2").arg(device.first).arg(device.last);
     const int at = static_cast<int>(i) % 21;
     const double left = (7.2 + (at % 3) * (63.5 + 2.5)) * kPoint;
     const double top = (15.15 + (at / 3) * 38.1) * kPoint;
     bool found = false;
     for (auto match = word.globalMatch(pages[1 + static_cast<int>(i) / 21]); match.hasNext();) {
       const auto m = match.next();
-      if (!m.captured(5).startsWith(address)) continue;
+      if (m.captured(5) != address) continue;
       if (m.captured(1).toDouble() >= left && m.captured(3).toDouble() <= left + 63.5 * kPoint &&
           m.captured(2).toDouble() >= top && m.captured(4).toDouble() <= top + 38.1 * kPoint) {
         found = true;

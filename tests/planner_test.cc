@@ -240,8 +240,12 @@ TEST_F(PlannerTest, GroupsOnOneBusShowOverlapsGapsAndBadCounts) {
   EXPECT_TRUE(Computed().devices[2].overlaps);
   EXPECT_TRUE(Computed().devices[4].overlaps);
   auto* problems = P<QListWidget>(pctl::列表_问题);
-  EXPECT_GE(problems->count(), 2);
-  EXPECT_TRUE(problems->item(0)->text().contains(QStringLiteral("重叠")));
+  // The third fixture (49-72) and both devices on it: a line each.
+  ASSERT_EQ(problems->count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(problems->item(i)->text().contains(QStringLiteral("重叠")))
+        << problems->item(i)->text().toStdString();
+  }
   // Back to "next free": the group goes past the fixtures, touching none.
   QTest::mouseClick(P(pctl::选择框_下一空闲), Qt::LeftButton);
   EXPECT_EQ(Computed().devices[4].first, 97);
