@@ -85,6 +85,8 @@ QString PlanModel::Open(const QString& path) {
   profiles::LoadedPlan loaded = profiles::ParsePlan(read.bytes, name);
   if (!loaded.plan) return QString::fromStdString(loaded.error);
   plan_ = std::move(*loaded.plan);
+  // A file may hold no group; the planner always has one to edit, as a new plan has.
+  if (plan_.groups.empty()) plan_.groups.push_back(NewGroup(1));
   path_ = path;
   computed_ = profiles::ComputePlan(plan_);
   emit Changed();

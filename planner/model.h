@@ -32,7 +32,8 @@ class PlanModel : public QObject {
   void Reset();
 
   // Each gives the message to show when it fails, empty when it did not; a failed open leaves
-  // the plan as it was, a failed save the file as it was.
+  // the plan as it was, a failed save the file as it was. A plan opened without groups gets the
+  // one a new plan starts with.
   QString Open(const QString& path);
   QString Save(const QString& path);
 

@@ -335,6 +335,24 @@ TEST_F(PlannerTest, AMessageMovesNoControl) {
   }
 }
 
+// A plan file may hold no group at all; the planner opens it with a group to start from, as a
+// new plan has, and the plan's name as the file gives it.
+TEST_F(PlannerTest, APlanWithoutGroupsOpensWithOneToStartFrom) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("空.qplan.json"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "quorbit-plan", "version": 1, "name": "空"})");
+  }
+  ASSERT_TRUE(planner_->OpenPlanFile(path));
+  EXPECT_EQ(planner_->model().plan().name, "空");
+  ASSERT_EQ(planner_->model().plan().groups.size(), 1u);
+  EXPECT_FALSE(planner_->isWindowModified());
+  Type(pctl::编辑框_台数, QStringLiteral("2"));
+  EXPECT_EQ(Computed().devices.size(), 2u);
+}
+
 // A setting is read as the plan reads it, in the choice, the table and the large switch alike: a
 // number a plan file gives stays that number through other edits, and a field without labels
 // takes any value its switches hold.
