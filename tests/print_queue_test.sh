@@ -57,8 +57,17 @@ export CUPS_SERVER=$work/cups.sock
 for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
 lpstat -r >/dev/null 2>&1 || fail "the scheduler did not start"
 queue=QuorbitPDF
-lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null ||
-  fail "no PDF printer queue"
+# A scheduler that answers may still be reading its configuration, and refuse a new queue a
+# moment longer.
+added=no
+for _ in $(seq 50); do
+  if lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null; then
+    added=yes
+    break
+  fi
+  sleep 0.1
+done
+[ "$added" = yes ] || fail "no PDF printer queue"
 
 # The PDF printer writes into the PDF folder of the job's user, named after the document.
 title=quorbit-print-$$
