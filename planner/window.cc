@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -24,7 +23,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <charconv>
 
 #if QUORBIT_PRINTING
 #include <QPaintEngine>
@@ -36,6 +34,7 @@
 #include "files/writer.h"
 #include "planner/controls.h"
 #include "planner/device_table.h"
+#include "planner/group_editor.h"
 #include "planner/profile_form.h"
 #include "planner/switch_view.h"
 #include "profiles/file.h"
@@ -56,18 +55,6 @@ constexpr std::size_t kLongPaper = 400;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-std::optional<std::int64_t> Integer(const QString& text) {
-  const QByteArray bytes = text.trimmed().toLatin1();
-  std::int64_t value = 0;
-  const char* begin = bytes.constData();
-  if (!bytes.isEmpty() && bytes.front() == '+') ++begin;
-  const auto [end, error] = std::from_chars(begin, bytes.constData() + bytes.size(), value);
-  if (bytes.isEmpty() || error != std::errc() || end != bytes.constData() + bytes.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 QLineEdit* Line(QWidget* parent, std::string_view name, const QString& accessible) {
   auto* line = new QLineEdit(parent);
   line->setObjectName(ctl::Name(name));
@@ -80,15 +67,6 @@ QPushButton* Button(QWidget* parent, std::string_view name, const QString& text)
   button->setObjectName(ctl::Name(name));
   button->setAutoDefault(false);
   return button;
-}
-
-QLabel* Warning(QWidget* parent, std::string_view name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(ctl::Name(name));
-  label->setWordWrap(true);
-  label->setStyleSheet(QStringLiteral("color: #b00000;"));
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  return label;
 }
 
 QPointer<PlannerWindow> planner;
@@ -179,41 +157,8 @@ QWidget* PlannerWindow::BuildGroups() {
   groups_column->addWidget(groups_);
   groups_column->addLayout(buttons);
 
-  auto* form = new QFormLayout;
-  group_name_ = Line(groups_box, ctl::编辑框_组名称, QStringLiteral("组名称"));
-  built_in_ = new QComboBox(groups_box);
-  built_in_->setObjectName(ctl::Name(ctl::选择框_方案));
-  built_in_->setAccessibleName(QStringLiteral("方案"));
-  for (const profiles::BuiltIn& built_in : profiles::BuiltIns()) {
-    built_in_->addItem(
-        Q(built_in.profile.name),
-        QString::fromLatin1(built_in.id.data(), static_cast<qsizetype>(built_in.id.size())));
-  }
-  built_in_->addItem(QStringLiteral("（自定义方案）"), QString());
-  count_ = Line(groups_box, ctl::编辑框_台数, QStringLiteral("台数"));
-  footprint_ = Line(groups_box, ctl::编辑框_每台地址数, QStringLiteral("每台地址数"));
-  auto* start_row = new QHBoxLayout;
-  next_free_ = new QCheckBox(QStringLiteral("下一空闲"), groups_box);
-  next_free_->setObjectName(ctl::Name(ctl::选择框_下一空闲));
-  start_ = Line(groups_box, ctl::编辑框_起始地址, QStringLiteral("起始地址"));
-  start_row->addWidget(start_, 1);
-  start_row->addWidget(next_free_);
-  round_ = Line(groups_box, ctl::编辑框_间隔, QStringLiteral("取整间隔"));
-  round_->setPlaceholderText(QStringLiteral("留空：紧接着排"));
-  form->addRow(QStringLiteral("组名称："), group_name_);
-  form->addRow(QStringLiteral("方案："), built_in_);
-  form->addRow(QStringLiteral("台数："), count_);
-  form->addRow(QStringLiteral("每台地址数："), footprint_);
-  form->addRow(QStringLiteral("起始地址："), start_row);
-  form->addRow(QStringLiteral("取整间隔："), round_);
-  groups_column->addLayout(form);
-  settings_form_ = new QFormLayout;
-  groups_column->addLayout(settings_form_);
-  group_problem_ = Warning(groups_box, ctl::提示_组);
-  // Three lines kept for it, message or none, so that a message moves no field being typed in.
-  group_problem_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  group_problem_->setFixedHeight(3 * group_problem_->fontMetrics().lineSpacing() + 4);
-  groups_column->addWidget(group_problem_);
+  editor_ = new GroupEditor(groups_box);
+  groups_column->addWidget(editor_);
   column->addWidget(groups_box);
 
   auto* profile_box = new QGroupBox(QStringLiteral("开关方案"), page);
@@ -256,27 +201,15 @@ QWidget* PlannerWindow::BuildGroups() {
     model_.MoveGroup(current_, current_ + 1);
     SelectGroup(current_ + 1);
   });
-  for (QLineEdit* line : {group_name_, count_, footprint_, start_, round_}) {
-    connect(line, &QLineEdit::textEdited, this, [this] { GroupEdited(); });
-  }
-  connect(next_free_, &QCheckBox::toggled, this, [this](bool next_free) {
-    if (!next_free && !showing_) {
-      // Leaving "next free" keeps the group where it stands now.
-      const profiles::Group& group = model_.plan().groups[current_];
-      const auto& outcome = model_.computed().groups[current_];
-      start_->setText(
-          QString::number(outcome.start.value_or(profiles::LowestAddress(group.profile))));
-    }
-    GroupEdited();
+  connect(editor_, &GroupEditor::Edited, this, [this](const profiles::Group& group) {
+    const bool new_profile = group.profile != model_.plan().groups[current_].profile;
+    model_.SetGroup(current_, group);
+    // A new profile: its switch shows the address typed, in its own convention.
+    if (new_profile) AddressTyped();
   });
-  connect(built_in_, &QComboBox::activated, this, [this] {
-    const QString id = built_in_->currentData().toString();
-    if (id.isEmpty()) return;
-    ProfileEdited(*profiles::FindBuiltIn(id.toStdString()));
-    profile_form_->Show(model_.plan().groups[current_].profile);
-  });
-  connect(profile_form_, &ProfileForm::Edited, this,
-          [this](const profiles::Profile& profile) { ProfileEdited(profile); });
+  connect(editor_, &GroupEditor::BuiltInChosen, this,
+          [this] { profile_form_->Show(model_.plan().groups[current_].profile); });
+  connect(profile_form_, &ProfileForm::Edited, editor_, &GroupEditor::TakeProfile);
   connect(open_profile, &QPushButton::clicked, this, [this] {
     const QString path =
         QFileDialog::getOpenFileName(this, QStringLiteral("打开方案"), {}, kProfileFilter);
@@ -286,7 +219,7 @@ QWidget* PlannerWindow::BuildGroups() {
       Tell(Q(loaded.error));
       return;
     }
-    ProfileEdited(*loaded.profile);
+    editor_->TakeProfile(*loaded.profile);
     profile_form_->Show(*loaded.profile);
   });
   connect(save_profile, &QPushButton::clicked, this, [this] {
@@ -540,7 +473,7 @@ void PlannerWindow::ShowPlan() {
     groups_->item(static_cast<int>(i))->setText(text);
   }
   groups_->setCurrentRow(static_cast<int>(current_));
-  ShowGroup();
+  editor_->Show(plan.groups[current_], model_.computed().groups[current_]);
 
   const profiles::ComputedPlan& computed = model_.computed();
   next_free_address_->setText(computed.next_free
@@ -574,134 +507,11 @@ void PlannerWindow::ShowPlan() {
   showing_ = false;
 }
 
-void PlannerWindow::ShowGroup() {
-  const profiles::Group& group = model_.plan().groups[current_];
-  auto set = [](QLineEdit* line, const QString& text) {
-    if (line->text() != text && !line->hasFocus()) line->setText(text);
-  };
-  set(group_name_, Q(group.name));
-  set(count_, QString::number(group.count));
-  set(footprint_, QString::number(group.footprint));
-  if (group.start) set(start_, QString::number(*group.start));
-  {
-    const QSignalBlocker block(next_free_);
-    next_free_->setChecked(!group.start);
-  }
-  start_->setEnabled(group.start.has_value());
-  set(round_, group.round > 0 ? QString::number(group.round) : QString());
-  int chosen = built_in_->count() - 1;
-  for (int i = 0; i + 1 < built_in_->count(); ++i) {
-    const auto* built_in = profiles::FindBuiltIn(built_in_->itemData(i).toString().toStdString());
-    if (built_in != nullptr && *built_in == group.profile) chosen = i;
-  }
-  built_in_->setCurrentIndex(chosen);
-
-  // One choice per field of the profile, made again only when the fields change.
-  const auto& fields = group.profile.fields;
-  bool same = settings_.size() == fields.size();
-  for (std::size_t i = 0; same && i < fields.size(); ++i) {
-    same = settings_[i]->objectName() == ctl::Name(ctl::设置_, Q(fields[i].name)) &&
-           settings_[i]->count() == static_cast<int>(fields[i].values.size());
-  }
-  if (!same) {
-    while (settings_form_->rowCount() > 0) settings_form_->removeRow(0);
-    settings_.clear();
-    for (const profiles::Field& field : fields) {
-      // The field's labels to choose from, and any value its switches hold to type, as a plan
-      // file may give it: a field may have no labels at all.
-      auto* choice = new QComboBox;
-      choice->setObjectName(ctl::Name(ctl::设置_, Q(field.name)));
-      choice->setAccessibleName(Q(field.name));
-      choice->setEditable(true);
-      choice->setInsertPolicy(QComboBox::NoInsert);
-      choice->lineEdit()->setPlaceholderText(QStringLiteral("标签或数值"));
-      for (const auto& [label, value] : field.values) choice->addItem(Q(label));
-      connect(choice, &QComboBox::activated, this, [this] { GroupEdited(); });
-      connect(choice->lineEdit(), &QLineEdit::textEdited, this, [this] { GroupEdited(); });
-      settings_form_->addRow(Q(field.name) + QStringLiteral("："), choice);
-      settings_.push_back(choice);
-    }
-  }
-  // Each field's setting as the group gives it, or the value every field has unless given.
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    QString text = Q(profiles::FieldLabel(fields[i], 0));
-    for (const auto& [name, label] : group.settings) {
-      if (name == fields[i].name) text = Q(label);
-    }
-    const QSignalBlocker block(settings_[i]);
-    if (settings_[i]->currentText() != text && !settings_[i]->hasFocus()) {
-      settings_[i]->setCurrentIndex(settings_[i]->findText(text));
-      settings_[i]->setEditText(text);
-    }
-  }
-  const auto& outcome = model_.computed().groups[current_];
-  ShowGroupProblem(outcome.problem ? Q(*outcome.problem) : QString());
-}
-
-// The whole message is the label's tool tip too, should it be longer than its three lines.
-void PlannerWindow::ShowGroupProblem(const QString& text) {
-  group_problem_->setText(text);
-  group_problem_->setToolTip(text);
-  group_problem_->setAccessibleDescription(text);
-}
-
-void PlannerWindow::GroupEdited() {
-  if (showing_) return;
-  profiles::Group group = model_.plan().groups[current_];
-  group.name = group_name_->text().toStdString();
-  // A box that does not hold a whole number keeps the group as it was, and says so.
-  QStringList wrong;
-  auto number = [&](QLineEdit* line, const QString& what, std::int64_t& into, bool may_be_empty) {
-    if (may_be_empty && line->text().trimmed().isEmpty()) {
-      into = 0;
-      return;
-    }
-    if (const auto value = Integer(line->text())) {
-      into = *value;
-    } else {
-      wrong << QStringLiteral("%1应是整数").arg(what);
-    }
-  };
-  number(count_, QStringLiteral("台数"), group.count, false);
-  number(footprint_, QStringLiteral("每台地址数"), group.footprint, false);
-  number(round_, QStringLiteral("取整间隔"), group.round, true);
-  start_->setEnabled(!next_free_->isChecked());
-  if (next_free_->isChecked()) {
-    group.start.reset();
-  } else {
-    std::int64_t start = group.start.value_or(0);
-    number(start_, QStringLiteral("起始地址"), start, false);
-    group.start = start;
-  }
-  group.settings.clear();
-  for (std::size_t i = 0; i < settings_.size(); ++i) {
-    group.settings.emplace_back(group.profile.fields[i].name,
-                                settings_[i]->currentText().toStdString());
-  }
-  model_.SetGroup(current_, std::move(group));
-  if (!wrong.isEmpty()) {
-    ShowGroupProblem(wrong.join(QStringLiteral("；")) + QStringLiteral("（未采用）"));
-  }
-}
-
-void PlannerWindow::ProfileEdited(const profiles::Profile& profile) {
-  profiles::Group group = model_.plan().groups[current_];
-  if (group.profile == profile) return;
-  group.profile = profile;
-  // Settings of fields the profile no longer has go; the others stay as chosen.
-  std::erase_if(group.settings, [&](const auto& setting) {
-    return std::none_of(profile.fields.begin(), profile.fields.end(),
-                        [&](const profiles::Field& field) { return field.name == setting.first; });
-  });
-  model_.SetGroup(current_, std::move(group));
-  AddressTyped();
-}
-
 // The switch follows the address typed; what cannot be set is said, never shown as a pattern.
 void PlannerWindow::AddressTyped() {
   const profiles::Group& group = model_.plan().groups[current_];
   const profiles::Profile& profile = group.profile;
-  const auto address = Integer(address_->text());
+  const auto address = profiles::WholeNumber(address_->text().trimmed().toStdString());
   if (!address) {
     switch_->Show(profile, std::string());
     reading_->setText(address_->text().trimmed().isEmpty() ? QString()

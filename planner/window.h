@@ -12,9 +12,7 @@
 #include "chart/paper.h"
 #include "planner/model.h"
 
-class QCheckBox;
 class QComboBox;
-class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -23,6 +21,7 @@ class QTableView;
 
 namespace quorbit::planner {
 
+class GroupEditor;
 class ProfileForm;
 class SwitchView;
 class DeviceTable;
@@ -58,10 +57,6 @@ class PlannerWindow : public QWidget {
   QWidget* BuildSwitch();
   QWidget* BuildPlan();
   void ShowPlan();
-  void ShowGroup();
-  void GroupEdited();
-  void ShowGroupProblem(const QString& text);
-  void ProfileEdited(const profiles::Profile& profile);
   void AddressTyped();
   void LeverToggled();
   void ShowReading();
@@ -83,16 +78,7 @@ class PlannerWindow : public QWidget {
 
   QLineEdit* plan_name_ = nullptr;
   QListWidget* groups_ = nullptr;
-  QLineEdit* group_name_ = nullptr;
-  QComboBox* built_in_ = nullptr;
-  QLineEdit* count_ = nullptr;
-  QLineEdit* footprint_ = nullptr;
-  QCheckBox* next_free_ = nullptr;
-  QLineEdit* start_ = nullptr;
-  QLineEdit* round_ = nullptr;
-  QFormLayout* settings_form_ = nullptr;
-  std::vector<QComboBox*> settings_;
-  QLabel* group_problem_ = nullptr;
+  GroupEditor* editor_ = nullptr;
   ProfileForm* profile_form_ = nullptr;
   SwitchView* switch_ = nullptr;
   QLineEdit* address_ = nullptr;
