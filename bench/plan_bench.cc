@@ -11,12 +11,14 @@
 #include <string>
 #include <utility>
 
-#include "profiles/plan.h"
-#include "profiles/plan_file.h"
+#include "plans/plan.h"
+#include "plans/plan_file.h"
 #include "tests/dimmer_profile.h"
 
-namespace quorbit::profiles {
+namespace quorbit::plans {
 namespace {
+
+using namespace profiles;  // the conventions these plans are made of
 
 Profile Wide16() {
   Profile wide;
@@ -105,6 +107,6 @@ void ComputeNextFreePastScattered(benchmark::State& state) {
 BENCHMARK(ComputeNextFreePastScattered)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace quorbit::profiles
+}  // namespace quorbit::plans
 
 BENCHMARK_MAIN();

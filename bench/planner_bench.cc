@@ -15,7 +15,7 @@
 #include "bench/bench_app.h"
 #include "chart/paper.h"
 #include "planner/window.h"
-#include "profiles/plan_csv.h"
+#include "plans/plan_csv.h"
 #include "profiles/profile.h"
 
 namespace quorbit {
@@ -23,7 +23,7 @@ namespace {
 
 // 8 groups of 64 devices on one bus of 1 023 addresses: nine- and ten-switch conventions, one
 // of them inverted, half placed at a start, half "next free", one with a round step.
-profiles::Plan BigPlan() {
+plans::Plan BigPlan() {
   profiles::Profile ten;
   ten.name = "十位开关";
   ten.switches = 10;
@@ -31,10 +31,10 @@ profiles::Plan BigPlan() {
   ten.min = 1;
   profiles::Profile inverted_ten = ten;
   inverted_ten.on_adds = false;
-  profiles::Plan plan;
+  plans::Plan plan;
   plan.name = "大型规划";
   for (int i = 0; i < 8; ++i) {
-    profiles::Group group;
+    plans::Group group;
     group.name = "组 " + std::to_string(i + 1);
     group.profile = i < 2 ? *profiles::FindBuiltIn("dmx") : i % 2 == 0 ? ten : inverted_ten;
     group.count = 64;
@@ -61,7 +61,7 @@ BENCHMARK(OpenFirstTime)->Unit(benchmark::kMillisecond);
 
 void EditOf512Devices(benchmark::State& state) {
   planner::PlannerWindow* window = planner::OpenPlanner();
-  const profiles::Plan plan = BigPlan();
+  const plans::Plan plan = BigPlan();
   for (std::size_t i = 0; i < plan.groups.size(); ++i) {
     if (i == 0) {
       window->model().SetGroup(0, plan.groups[0]);
@@ -92,8 +92,8 @@ BENCHMARK(EditOf512Devices)->Unit(benchmark::kMillisecond);
 
 // Paper of the same plan: the chart (64 pages) and the labels as PDF, and the spreadsheet.
 void PaperOf512Devices(benchmark::State& state) {
-  const profiles::Plan plan = BigPlan();
-  const profiles::ComputedPlan computed = profiles::ComputePlan(plan);
+  const plans::Plan plan = BigPlan();
+  const plans::ComputedPlan computed = plans::ComputePlan(plan);
   chart::PaperSettings settings;
   settings.layout = state.range(0) == 0 ? chart::PaperLayout::kChart : chart::PaperLayout::kLabels;
   settings.date = QStringLiteral("2023-11-14");
@@ -102,9 +102,9 @@ void PaperOf512Devices(benchmark::State& state) {
 BENCHMARK(PaperOf512Devices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void CsvOf512Devices(benchmark::State& state) {
-  const profiles::Plan plan = BigPlan();
-  const profiles::ComputedPlan computed = profiles::ComputePlan(plan);
-  for (auto _ : state) benchmark::DoNotOptimize(profiles::PlanToCsv(plan, computed));
+  const plans::Plan plan = BigPlan();
+  const plans::ComputedPlan computed = plans::ComputePlan(plan);
+  for (auto _ : state) benchmark::DoNotOptimize(plans::PlanToCsv(plan, computed));
 }
 BENCHMARK(CsvOf512Devices)->Unit(benchmark::kMillisecond);
 

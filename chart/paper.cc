@@ -50,22 +50,22 @@ namespace {
 QFont Font(double points) { return PaperFont(points); }
 
 // The device's settings as the plan resolved them, where its switch can be set.
-QString Settings(const profiles::ComputedPlan& computed, const profiles::Device& device) {
+QString Settings(const plans::ComputedPlan& computed, const plans::Device& device) {
   if (device.pattern.empty()) return {};
   QStringList parts;
-  for (const profiles::Setting& setting : computed.groups[device.group].settings) {
+  for (const plans::Setting& setting : computed.groups[device.group].settings) {
     parts << Q(setting.name) + QStringLiteral("：") + Q(setting.label);
   }
   return parts.join(QStringLiteral("  "));
 }
 
-QString Range(const profiles::Device& device) {
+QString Range(const plans::Device& device) {
   return device.first == device.last ? QString::number(device.first)
                                      : QStringLiteral("%1-%2").arg(device.first).arg(device.last);
 }
 
 void DrawSwitchOrWhy(QPainter& painter, const profiles::Profile& profile,
-                     const profiles::Device& device, const QRectF& area) {
+                     const plans::Device& device, const QRectF& area) {
   if (device.pattern.empty()) {
     painter.setFont(Font(9));
     DrawFitted(painter, area, Qt::AlignCenter | Qt::TextWordWrap,
@@ -81,8 +81,8 @@ bool GoOn(const Progress& progress, int drawn, int devices) {
   return !progress || progress(std::min(drawn, devices), devices);
 }
 
-int DrawChart(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan& plan,
-              const profiles::ComputedPlan& computed, const PaperSettings& settings,
+int DrawChart(QPagedPaintDevice& device, QPainter& painter, const plans::Plan& plan,
+              const plans::ComputedPlan& computed, const PaperSettings& settings,
               const Progress& progress) {
   const Ruler mm(device);
   const QSizeF page = device.pageLayout().paintRect(QPageLayout::Millimeter).size();
@@ -106,7 +106,7 @@ int DrawChart(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan
     for (int r = 0; r < per_page; ++r) {
       const int index = p * per_page + r;
       if (index >= devices) break;
-      const profiles::Device& d = computed.devices[static_cast<std::size_t>(index)];
+      const plans::Device& d = computed.devices[static_cast<std::size_t>(index)];
       const profiles::Profile& profile = plan.groups[d.group].profile;
       const double top = kHeader + r * kRow;
       painter.setFont(Font(11));
@@ -141,8 +141,8 @@ struct LabelSheet {
 constexpr LabelSheet kA4Labels{3, 7, 7.2, 15.15, 63.5, 38.1, 2.5};
 constexpr LabelSheet kLetterLabels{3, 10, 4.8, 12.7, 66.7, 25.4, 3.2};
 
-int DrawLabels(QPagedPaintDevice& device, QPainter& painter, const profiles::Plan& plan,
-               const profiles::ComputedPlan& computed, const PaperSettings& settings,
+int DrawLabels(QPagedPaintDevice& device, QPainter& painter, const plans::Plan& plan,
+               const plans::ComputedPlan& computed, const PaperSettings& settings,
                const Progress& progress) {
   const Ruler mm(device);
   const LabelSheet& sheet = settings.size == PaperSize::kA4 ? kA4Labels : kLetterLabels;
@@ -157,7 +157,7 @@ int DrawLabels(QPagedPaintDevice& device, QPainter& painter, const profiles::Pla
     const int at = index % per_page;
     const double left = sheet.left + (at % sheet.columns) * (sheet.width + sheet.gap);
     const double top = sheet.top + (at / sheet.columns) * sheet.height;
-    const profiles::Device& d = computed.devices[static_cast<std::size_t>(index)];
+    const plans::Device& d = computed.devices[static_cast<std::size_t>(index)];
     const profiles::Profile& profile = plan.groups[d.group].profile;
     // Inside the label's edge, where a cutter's tolerance cannot take it.
     const double pad = 3;
@@ -196,8 +196,8 @@ QString PrintDate() {
   return when.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-int DrawPlan(QPagedPaintDevice& device, const profiles::Plan& plan,
-             const profiles::ComputedPlan& computed, const PaperSettings& settings,
+int DrawPlan(QPagedPaintDevice& device, const plans::Plan& plan,
+             const plans::ComputedPlan& computed, const PaperSettings& settings,
              const Progress& progress) {
   const QPageSize size(settings.size == PaperSize::kA4 ? QPageSize::A4 : QPageSize::Letter);
   if (settings.layout == PaperLayout::kChart) {
@@ -217,7 +217,7 @@ int DrawPlan(QPagedPaintDevice& device, const profiles::Plan& plan,
              : DrawLabels(device, painter, plan, computed, settings, progress);
 }
 
-QByteArray PlanPdf(const profiles::Plan& plan, const profiles::ComputedPlan& computed,
+QByteArray PlanPdf(const plans::Plan& plan, const plans::ComputedPlan& computed,
                    const PaperSettings& settings, const Progress& progress) {
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -17,7 +17,7 @@
 #include <QString>
 #include <functional>
 
-#include "profiles/plan.h"
+#include "plans/plan.h"
 
 namespace quorbit::chart {
 
@@ -43,12 +43,12 @@ using Progress = std::function<bool(int drawn, int devices)>;
 
 // Sets the device's page and draws every page; the number of pages drawn, 0 when the device
 // could not be painted on or `progress` stopped the drawing.
-int DrawPlan(QPagedPaintDevice& device, const profiles::Plan& plan,
-             const profiles::ComputedPlan& computed, const PaperSettings& settings,
+int DrawPlan(QPagedPaintDevice& device, const plans::Plan& plan,
+             const plans::ComputedPlan& computed, const PaperSettings& settings,
              const Progress& progress = {});
 
 // The plan as the bytes of a PDF file, its CJK text embedded; empty when `progress` stopped it.
-QByteArray PlanPdf(const profiles::Plan& plan, const profiles::ComputedPlan& computed,
+QByteArray PlanPdf(const plans::Plan& plan, const plans::ComputedPlan& computed,
                    const PaperSettings& settings, const Progress& progress = {});
 
 }  // namespace quorbit::chart

@@ -14,10 +14,10 @@
 #include "cli/paper_request.h"
 #include "cli/spawn.h"
 #include "files/writer.h"
+#include "plans/plan.h"
+#include "plans/plan_csv.h"
+#include "plans/plan_file.h"
 #include "profiles/file.h"
-#include "profiles/plan.h"
-#include "profiles/plan_csv.h"
-#include "profiles/plan_file.h"
 #include "profiles/profile.h"
 #include "table/generator.h"
 
@@ -153,7 +153,7 @@ Parsed Parse(std::span<const std::string> args, std::initializer_list<std::strin
 }
 
 std::int64_t Number(const Parsed& parsed, std::string_view name, std::int64_t fallback,
-                    const profiles::Bounds& bounds) {
+                    const plans::Bounds& bounds) {
   const auto text = parsed.One(name);
   if (!text) return fallback;
   const auto value = profiles::WholeNumber(*text);
@@ -194,11 +194,10 @@ int Switches(std::span<const std::string> args, std::ostream& out, std::ostream&
   }
   // The settings as the planner reads a group's: by label, or a whole number the field holds.
   std::string why;
-  const auto settings = profiles::ResolveSettings(profile, given, &why);
+  const auto settings = plans::ResolveSettings(profile, given, &why);
   if (!settings) throw Failure{why};
   std::vector<std::pair<std::string, std::int64_t>> fields;
-  for (const profiles::Setting& setting : *settings)
-    fields.emplace_back(setting.name, setting.value);
+  for (const plans::Setting& setting : *settings) fields.emplace_back(setting.name, setting.value);
   int status = 0;
   for (const std::string& text : parsed.operands) {
     const auto address = profiles::WholeNumber(text);
@@ -328,7 +327,7 @@ std::string PaperProgram() {
 }
 
 // The PDF drawn by quorbit-paper, asked for on its standard input and read from its output.
-std::string DrawPdf(const Paper& paper, const profiles::Plan& plan, bool strict) {
+std::string DrawPdf(const Paper& paper, const plans::Plan& plan, bool strict) {
   const std::optional<Finished> finished =
       Exchange(PaperProgram(), {}, WritePaperRequest({plan, paper.layout, paper.size, strict}));
   if (!finished) throw Failure{"找不到、启动不了或等不到 quorbit-paper（画 PDF 的程序）"};
@@ -338,13 +337,13 @@ std::string DrawPdf(const Paper& paper, const profiles::Plan& plan, bool strict)
   return finished->output;
 }
 
-void WritePaper(const Paper& paper, const profiles::Plan& plan,
-                const profiles::ComputedPlan& computed, bool strict) {
+void WritePaper(const Paper& paper, const plans::Plan& plan, const plans::ComputedPlan& computed,
+                bool strict) {
   // The PDF first: a signal while it is drawn leaves no file written at all.
   const std::string pdf = paper.pdf ? DrawPdf(paper, plan, strict) : std::string();
   const HeldSignals held;
   if (paper.csv) {
-    const auto failure = files::WriteUserFile(*paper.csv, profiles::PlanToCsv(plan, computed));
+    const auto failure = files::WriteUserFile(*paper.csv, plans::PlanToCsv(plan, computed));
     if (failure != files::WriteFailure::kNone) throw Failure{WhyNotWritten(*paper.csv, failure)};
   }
   if (paper.pdf) {
@@ -354,16 +353,16 @@ void WritePaper(const Paper& paper, const profiles::Plan& plan,
 }
 
 // A device's warnings after its row, joined as one column.
-void PrintWarnings(const profiles::Device& device, std::ostream& out) {
+void PrintWarnings(const plans::Device& device, std::ostream& out) {
   if (!device.warnings.empty()) out << '\t' << profiles::Joined(device.warnings);
   out << '\n';
 }
 
 int PlanFile(const std::string& path, const Paper& paper, std::ostream& out, std::ostream& err) {
-  profiles::LoadedPlan loaded = profiles::LoadPlanFile(path);
+  plans::LoadedPlan loaded = plans::LoadPlanFile(path);
   if (!loaded.plan) throw Failure{loaded.error};
-  const profiles::Plan& plan = *loaded.plan;
-  const profiles::ComputedPlan computed = profiles::ComputePlan(plan);
+  const plans::Plan& plan = *loaded.plan;
+  const plans::ComputedPlan computed = plans::ComputePlan(plan);
   int status = 0;
   for (std::size_t g = 0; g < plan.groups.size(); ++g) {
     if (const auto& problem = computed.groups[g].problem) {
@@ -372,7 +371,7 @@ int PlanFile(const std::string& path, const Paper& paper, std::ostream& out, std
       status = 1;
     }
   }
-  for (const profiles::Device& device : computed.devices) {
+  for (const plans::Device& device : computed.devices) {
     out << plan.groups[device.group].name << '\t' << device.number << '\t' << device.first << '\t'
         << device.last << '\t' << (device.pattern.empty() ? "-" : device.pattern);
     PrintWarnings(device, out);
@@ -398,21 +397,21 @@ int Plan(std::span<const std::string> args, std::ostream& out, std::ostream& err
   }
   if (!parsed.One("start")) throw UsageError{"缺少 --start"};
   if (!parsed.One("count")) throw UsageError{"缺少 --count"};
-  const profiles::GroupBounds& bounds = profiles::kCommandLineLimits.bounds;
-  profiles::Group group;
+  const plans::GroupBounds& bounds = plans::kCommandLineLimits.bounds;
+  plans::Group group;
   group.start = Number(parsed, "start", 0, bounds.start);
   group.count = Number(parsed, "count", 0, bounds.count);
   group.footprint = Number(parsed, "footprint", 1, bounds.footprint);
   group.round = Number(parsed, "round", 0, bounds.round);
   group.profile = TheProfile(parsed);
-  profiles::Plan plan;
+  plans::Plan plan;
   plan.groups.push_back(std::move(group));
   // Its own bounds on the count; and a start or footprint outside the profile's range is
   // printed device by device, with the warnings, as it always was.
-  const profiles::ComputedPlan computed = profiles::ComputePlan(plan, profiles::kCommandLineLimits);
+  const plans::ComputedPlan computed = plans::ComputePlan(plan, plans::kCommandLineLimits);
   if (const auto& problem = computed.groups.front().problem) throw Failure{*problem};
   int status = 0;
-  for (const profiles::Device& device : computed.devices) {
+  for (const plans::Device& device : computed.devices) {
     out << device.number << '\t' << device.first << '\t' << device.last << '\t'
         << (device.pattern.empty() ? "-" : device.pattern);
     PrintWarnings(device, out);

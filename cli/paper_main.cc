@@ -138,9 +138,9 @@ int main(int argc, char** argv) {
   CleanUpRuntimeFolder();
 #endif
   QGuiApplication application(argc, argv);
-  const auto computed = quorbit::profiles::ComputePlan(
+  const auto computed = quorbit::plans::ComputePlan(
       request->plan,
-      request->strict ? quorbit::profiles::kPlannerLimits : quorbit::profiles::kCommandLineLimits);
+      request->strict ? quorbit::plans::kPlannerLimits : quorbit::plans::kCommandLineLimits);
   quorbit::chart::PaperSettings settings;
   settings.layout = request->layout == "chart" ? quorbit::chart::PaperLayout::kChart
                                                : quorbit::chart::PaperLayout::kLabels;

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "profiles/plan_file.h"
+#include "plans/plan_file.h"
 
 namespace quorbit::cli {
 
@@ -15,7 +15,7 @@ std::string WritePaperRequest(const PaperRequest& request) {
   json["layout"] = request.layout;
   json["paper"] = request.paper;
   json["strict"] = request.strict;
-  json["plan"] = Json::parse(profiles::PlanToJson(request.plan));
+  json["plan"] = Json::parse(plans::PlanToJson(request.plan));
   return json.dump() + "\n";
 }
 
@@ -55,7 +55,7 @@ std::optional<PaperRequest> ReadPaperRequest(std::string_view text, std::string&
   request.layout = layout->get<std::string>();
   request.paper = paper->get<std::string>();
   request.strict = strict->get<bool>();
-  profiles::LoadedPlan loaded = profiles::ParsePlan(plan->dump(), "请求");
+  plans::LoadedPlan loaded = plans::ParsePlan(plan->dump(), "请求");
   if (!loaded.plan) {
     why = loaded.error;
     return std::nullopt;

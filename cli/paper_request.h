@@ -11,14 +11,14 @@
 #include <string>
 #include <string_view>
 
-#include "profiles/plan.h"
+#include "plans/plan.h"
 
 namespace quorbit::cli {
 
 inline constexpr int kPaperRequestVersion = 1;
 
 struct PaperRequest {
-  profiles::Plan plan;
+  plans::Plan plan;
   std::string layout = "chart";
   std::string paper = "a4";
   bool strict = true;  // the planner's bounds (a plan file), or the command line's own

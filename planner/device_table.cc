@@ -32,7 +32,7 @@ int DeviceTable::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kColumns;
 }
 
-const profiles::Device& DeviceTable::DeviceAt(int row) const {
+const plans::Device& DeviceTable::DeviceAt(int row) const {
   return model_.computed().devices[static_cast<std::size_t>(row)];
 }
 
@@ -42,7 +42,7 @@ const profiles::Profile& DeviceTable::ProfileAt(int row) const {
 
 QVariant DeviceTable::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const profiles::Device& device = DeviceAt(index.row());
+  const plans::Device& device = DeviceAt(index.row());
   const bool wrong = !device.warnings.empty();
   switch (role) {
     case Qt::DisplayRole:
@@ -94,7 +94,7 @@ SwitchDelegate::SwitchDelegate(const DeviceTable& table, QObject* parent)
 void SwitchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const {
   QStyledItemDelegate::paint(painter, option, index);
-  const profiles::Device& device = table_.DeviceAt(index.row());
+  const plans::Device& device = table_.DeviceAt(index.row());
   const QRectF area = QRectF(option.rect).adjusted(2, 2, -2, -2);
   if (device.pattern.empty()) {
     painter->drawText(area, Qt::AlignCenter, QStringLiteral("—"));

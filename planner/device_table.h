@@ -21,7 +21,7 @@ class DeviceTable : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-  const profiles::Device& DeviceAt(int row) const;
+  const plans::Device& DeviceAt(int row) const;
   const profiles::Profile& ProfileAt(int row) const;
 
  private:

@@ -89,7 +89,7 @@ GroupEditor::GroupEditor(QWidget* parent) : QWidget(parent) {
   });
 }
 
-void GroupEditor::Show(const profiles::Group& group, const profiles::GroupOutcome& outcome) {
+void GroupEditor::Show(const plans::Group& group, const plans::GroupOutcome& outcome) {
   showing_ = true;
   group_ = group;
   placed_start_ = outcome.start;
@@ -153,7 +153,7 @@ void GroupEditor::Show(const profiles::Group& group, const profiles::GroupOutcom
 
 void GroupEditor::TakeProfile(const profiles::Profile& profile) {
   if (group_.profile == profile) return;
-  profiles::Group group = group_;
+  plans::Group group = group_;
   group.profile = profile;
   std::erase_if(group.settings, [&](const auto& setting) {
     return std::none_of(profile.fields.begin(), profile.fields.end(),
@@ -171,7 +171,7 @@ void GroupEditor::ShowProblem(const QString& text) {
 
 void GroupEditor::FieldsEdited() {
   if (showing_) return;
-  profiles::Group group = group_;
+  plans::Group group = group_;
   group.name = name_->text().toStdString();
   // A box that does not hold a whole number keeps the group's number as it was, and says so.
   QStringList wrong;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "profiles/plan.h"
+#include "plans/plan.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,13 +27,13 @@ class GroupEditor : public QWidget {
   explicit GroupEditor(QWidget* parent = nullptr);
 
   // The group and what the plan made of it; a field being typed in keeps its text.
-  void Show(const profiles::Group& group, const profiles::GroupOutcome& outcome);
+  void Show(const plans::Group& group, const plans::GroupOutcome& outcome);
   // A profile from elsewhere (the profile form, a file) for the group: its settings of fields
   // the profile no longer has go, the others stay as chosen.
   void TakeProfile(const profiles::Profile& profile);
 
  signals:
-  void Edited(const profiles::Group& group);
+  void Edited(const plans::Group& group);
   // A built-in profile was chosen (and has been taken).
   void BuiltInChosen();
 
@@ -41,7 +41,7 @@ class GroupEditor : public QWidget {
   void FieldsEdited();
   void ShowProblem(const QString& text);
 
-  profiles::Group group_;                     // as last shown
+  plans::Group group_;                        // as last shown
   std::optional<std::int64_t> placed_start_;  // where the plan put its first device
   bool showing_ = false;
 

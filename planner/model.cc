@@ -5,14 +5,14 @@
 
 #include "files/reader.h"
 #include "files/writer.h"
-#include "profiles/plan_file.h"
+#include "plans/plan_file.h"
 
 namespace quorbit::planner {
 
 PlanModel::PlanModel(QObject* parent) : QObject(parent) { Reset(); }
 
-profiles::Group PlanModel::NewGroup(std::size_t number) {
-  profiles::Group group;
+plans::Group PlanModel::NewGroup(std::size_t number) {
+  plans::Group group;
   group.name = "第 " + std::to_string(number) + " 组";
   group.profile = *profiles::FindBuiltIn("dmx");
   group.count = 4;
@@ -25,7 +25,7 @@ void PlanModel::Reset() {
   plan_.name = "新规划";
   plan_.groups.push_back(NewGroup(1));
   path_.clear();
-  computed_ = profiles::ComputePlan(plan_);
+  computed_ = plans::ComputePlan(plan_);
   emit Changed();
   SetModified(false);
 }
@@ -36,13 +36,13 @@ void PlanModel::SetName(const std::string& name) {
   SetModified(true);
 }
 
-void PlanModel::SetGroup(std::size_t index, profiles::Group group) {
+void PlanModel::SetGroup(std::size_t index, plans::Group group) {
   if (index >= plan_.groups.size() || plan_.groups[index] == group) return;
   plan_.groups[index] = std::move(group);
   Edited();
 }
 
-std::size_t PlanModel::AddGroup(profiles::Group group) {
+std::size_t PlanModel::AddGroup(plans::Group group) {
   plan_.groups.push_back(std::move(group));
   Edited();
   return plan_.groups.size() - 1;
@@ -61,7 +61,7 @@ void PlanModel::MoveGroup(std::size_t from, std::size_t to) {
 }
 
 void PlanModel::Edited() {
-  computed_ = profiles::ComputePlan(plan_);
+  computed_ = plans::ComputePlan(plan_);
   emit Changed();
   SetModified(true);
 }
@@ -82,13 +82,13 @@ QString PlanModel::Open(const QString& path) {
     return path + QStringLiteral("：") +
            QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
   }
-  profiles::LoadedPlan loaded = profiles::ParsePlan(read.bytes, name);
+  plans::LoadedPlan loaded = plans::ParsePlan(read.bytes, name);
   if (!loaded.plan) return QString::fromStdString(loaded.error);
   plan_ = std::move(*loaded.plan);
   // A file may hold no group; the planner always has one to edit, as a new plan has.
   if (plan_.groups.empty()) plan_.groups.push_back(NewGroup(1));
   path_ = path;
-  computed_ = profiles::ComputePlan(plan_);
+  computed_ = plans::ComputePlan(plan_);
   emit Changed();
   SetModified(false);
   return {};
@@ -96,7 +96,7 @@ QString PlanModel::Open(const QString& path) {
 
 QString PlanModel::Save(const QString& path) {
   const files::WriteFailure failure =
-      files::WriteUserFile(path.toStdString(), profiles::PlanToJson(plan_));
+      files::WriteUserFile(path.toStdString(), plans::PlanToJson(plan_));
   if (failure != files::WriteFailure::kNone) {
     const std::string_view reason = files::Reason(failure);
     return QStringLiteral("保存失败！") +

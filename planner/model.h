@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include "profiles/plan.h"
+#include "plans/plan.h"
 
 namespace quorbit::planner {
 
@@ -17,15 +17,15 @@ class PlanModel : public QObject {
  public:
   explicit PlanModel(QObject* parent = nullptr);
 
-  const profiles::Plan& plan() const { return plan_; }
-  const profiles::ComputedPlan& computed() const { return computed_; }
+  const plans::Plan& plan() const { return plan_; }
+  const plans::ComputedPlan& computed() const { return computed_; }
   bool modified() const { return modified_; }
   // The file the plan came from or went to last; empty for a new plan.
   const QString& path() const { return path_; }
 
   void SetName(const std::string& name);
-  void SetGroup(std::size_t index, profiles::Group group);
-  std::size_t AddGroup(profiles::Group group);
+  void SetGroup(std::size_t index, plans::Group group);
+  std::size_t AddGroup(plans::Group group);
   void RemoveGroup(std::size_t index);
   void MoveGroup(std::size_t from, std::size_t to);
   // A new plan of one group, unmodified.
@@ -38,7 +38,7 @@ class PlanModel : public QObject {
   QString Save(const QString& path);
 
   // The group numbered `number` (counted from 1), as a new plan or "添加组" makes it.
-  static profiles::Group NewGroup(std::size_t number);
+  static plans::Group NewGroup(std::size_t number);
 
  signals:
   void Changed();  // the plan, and so what was computed of it
@@ -48,8 +48,8 @@ class PlanModel : public QObject {
   void Edited();
   void SetModified(bool modified);
 
-  profiles::Plan plan_;
-  profiles::ComputedPlan computed_;
+  plans::Plan plan_;
+  plans::ComputedPlan computed_;
   bool modified_ = false;
   QString path_;
 };

@@ -37,8 +37,8 @@
 #include "planner/group_editor.h"
 #include "planner/profile_form.h"
 #include "planner/switch_view.h"
+#include "plans/plan_csv.h"
 #include "profiles/file.h"
-#include "profiles/plan_csv.h"
 #include "window/save_name.h"
 
 namespace quorbit::planner {
@@ -179,7 +179,7 @@ QWidget* PlannerWindow::BuildGroups() {
     if (!showing_ && row >= 0) SelectGroup(static_cast<std::size_t>(row));
   });
   connect(add, &QPushButton::clicked, this, [this] {
-    profiles::Group group = PlanModel::NewGroup(model_.plan().groups.size() + 1);
+    plans::Group group = PlanModel::NewGroup(model_.plan().groups.size() + 1);
     if (!model_.plan().groups.empty()) group.profile = model_.plan().groups[current_].profile;
     SelectGroup(model_.AddGroup(std::move(group)));
   });
@@ -201,7 +201,7 @@ QWidget* PlannerWindow::BuildGroups() {
     model_.MoveGroup(current_, current_ + 1);
     SelectGroup(current_ + 1);
   });
-  connect(editor_, &GroupEditor::Edited, this, [this](const profiles::Group& group) {
+  connect(editor_, &GroupEditor::Edited, this, [this](const plans::Group& group) {
     const bool new_profile = group.profile != model_.plan().groups[current_].profile;
     model_.SetGroup(current_, group);
     // A new profile: its switch shows the address typed, in its own convention.
@@ -376,8 +376,8 @@ bool PlannerWindow::DrawLong(const QString& what,
 
 bool PlannerWindow::ExportPdf(const QString& path) {
   QByteArray pdf;
-  const profiles::Plan plan = model_.plan();
-  const profiles::ComputedPlan computed = model_.computed();
+  const plans::Plan plan = model_.plan();
+  const plans::ComputedPlan computed = model_.computed();
   const chart::PaperSettings paper = Paper();
   if (!DrawLong(QStringLiteral("正在生成 PDF…"), [&](const chart::Progress& progress) {
         pdf = chart::PlanPdf(plan, computed, paper, progress);
@@ -389,7 +389,7 @@ bool PlannerWindow::ExportPdf(const QString& path) {
 }
 
 bool PlannerWindow::ExportCsv(const QString& path) {
-  return WriteFile(path, profiles::PlanToCsv(model_.plan(), model_.computed()));
+  return WriteFile(path, plans::PlanToCsv(model_.plan(), model_.computed()));
 }
 
 void PlannerWindow::Print() {
@@ -412,8 +412,8 @@ bool PlannerWindow::PrintTo(QPrinter& printer) {
   // Qt's PDF printer tells nothing of a file it could not write and leaves it empty: printing
   // to a file makes the PDF whole first and writes it as every other file is written. A
   // preview draws on its own engine, never on the file.
-  const profiles::Plan plan = model_.plan();
-  const profiles::ComputedPlan computed = model_.computed();
+  const plans::Plan plan = model_.plan();
+  const plans::ComputedPlan computed = model_.computed();
   const chart::PaperSettings paper = Paper();
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
       printer.paintEngine()->type() == QPaintEngine::Pdf) {
@@ -459,7 +459,7 @@ void PlannerWindow::SelectGroup(std::size_t index) {
 
 void PlannerWindow::ShowPlan() {
   showing_ = true;
-  const profiles::Plan& plan = model_.plan();
+  const plans::Plan& plan = model_.plan();
   // A group removed from the end leaves the choice past the list until it is chosen again.
   current_ = std::min(current_, plan.groups.size() - 1);
   if (plan_name_->text() != Q(plan.name)) plan_name_->setText(Q(plan.name));
@@ -475,7 +475,7 @@ void PlannerWindow::ShowPlan() {
   groups_->setCurrentRow(static_cast<int>(current_));
   editor_->Show(plan.groups[current_], model_.computed().groups[current_]);
 
-  const profiles::ComputedPlan& computed = model_.computed();
+  const plans::ComputedPlan& computed = model_.computed();
   next_free_address_->setText(computed.next_free
                                   ? QStringLiteral("下一个空闲地址：%1").arg(*computed.next_free)
                                   : QStringLiteral("下一个空闲地址：没有"));
@@ -487,7 +487,7 @@ void PlannerWindow::ShowPlan() {
     }
   }
   int more = 0;
-  for (const profiles::Device& device : computed.devices) {
+  for (const plans::Device& device : computed.devices) {
     for (const std::string& warning : device.warnings) {
       if (problems.size() >= kMostListed) {
         ++more;
@@ -509,7 +509,7 @@ void PlannerWindow::ShowPlan() {
 
 // The switch follows the address typed; what cannot be set is said, never shown as a pattern.
 void PlannerWindow::AddressTyped() {
-  const profiles::Group& group = model_.plan().groups[current_];
+  const plans::Group& group = model_.plan().groups[current_];
   const profiles::Profile& profile = group.profile;
   const auto address = profiles::WholeNumber(address_->text().trimmed().toStdString());
   if (!address) {
@@ -526,8 +526,8 @@ void PlannerWindow::AddressTyped() {
   // The group's settings as the plan reads them (where one cannot be read, the group says why
   // and its fields stay at 0 here).
   std::vector<std::pair<std::string, std::int64_t>> fields;
-  if (const auto settings = profiles::ResolveSettings(profile, group.settings)) {
-    for (const profiles::Setting& setting : *settings) {
+  if (const auto settings = plans::ResolveSettings(profile, group.settings)) {
+    for (const plans::Setting& setting : *settings) {
       fields.emplace_back(setting.name, setting.value);
     }
   }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The JSON reading shared by profile and plan files, private to profiles/: a plan carries whole
-// profiles, and they are read by the same code as a profile file, so that both refuse the same
-// faults with the same words and a refusal names its key's path from the file's top.
+// The JSON reading of profile files, which plan files (plans/) read with too: a plan carries
+// whole profiles, and they are read by the same code as a profile file, so that both refuse the
+// same faults with the same words and a refusal names its key's path from the file's top.
 
 #include <algorithm>
 #include <cmath>

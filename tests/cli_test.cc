@@ -324,7 +324,7 @@ TEST(CliTest, PlanFromAFile) {
 TEST(CliTest, PaperRequestsAreVersionedAndReadBackWhole) {
   PaperRequest request;
   request.plan.name = "剧场一楼";
-  profiles::Group group;
+  plans::Group group;
   group.name = "面光";
   group.profile = *profiles::FindBuiltIn("modbus");
   group.count = 3;

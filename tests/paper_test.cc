@@ -23,7 +23,7 @@
 namespace quorbit::chart {
 namespace {
 
-using profiles::Plan;
+using plans::Plan;
 
 // A stage of three conventions: nine switches, ten inverted ones drawn ON down and printed
 // 开/关 with a setting, eight with reserved addresses.
@@ -43,7 +43,7 @@ class PaperTest : public ::testing::Test {
   // The PDF of the plan in a file; its path.
   QString Pdf(const Plan& plan, PaperSettings settings) {
     settings.date = QStringLiteral("2023-11-14");
-    const QByteArray bytes = PlanPdf(plan, profiles::ComputePlan(plan), settings);
+    const QByteArray bytes = PlanPdf(plan, plans::ComputePlan(plan), settings);
     const QString path = folder_.filePath(QStringLiteral("规划.pdf"));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -101,7 +101,7 @@ TEST_F(PaperTest, LabelsKeepToTheSheetsGrid) {
   const QString pdf = Pdf(plan, {PaperLayout::kLabels, PaperSize::kA4, {}});
   EXPECT_EQ(Info(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
   const QString boxes = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, "-"});
-  const auto computed = profiles::ComputePlan(plan);
+  const auto computed = plans::ComputePlan(plan);
   constexpr double kPoint = 72 / 25.4;
   const QRegularExpression word(
       QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
@@ -164,7 +164,7 @@ TEST_F(PaperTest, LongNamesKeepToTheirBoxes) {
                         std::string(profiles::kLongestName / 2 - 1, 'M');
   plan.groups[1].profile.on_label = "接通位置在这一侧接通位置在这一侧";
   plan.groups[1].profile.off_label = "断开位置在那一侧断开位置在那一侧";
-  ASSERT_FALSE(profiles::ComputePlan(plan).groups[0].problem.has_value());
+  ASSERT_FALSE(plans::ComputePlan(plan).groups[0].problem.has_value());
   constexpr double kPoint = 72 / 25.4;
   // Boxes may touch where glyphs' advances meet; an overlap is more than that.
   auto overlap = [](const QRectF& a, const QRectF& b) {
@@ -207,7 +207,7 @@ TEST_F(PaperTest, LongNamesKeepToTheirBoxes) {
     if (layout == PaperLayout::kLabels) {
       const auto numbered = std::count_if(pages[0].begin(), pages[0].end(),
                                           [](const Word& word) { return word.text == u"台"; });
-      EXPECT_EQ(numbered, static_cast<long>(profiles::ComputePlan(plan).devices.size()));
+      EXPECT_EQ(numbered, static_cast<long>(plans::ComputePlan(plan).devices.size()));
     }
   }
 }
@@ -216,7 +216,7 @@ TEST_F(PaperTest, LongNamesKeepToTheirBoxes) {
 // PDF then, and no page past the one that said stop.
 TEST_F(PaperTest, ProgressCountsEveryDeviceAndCanStop) {
   const Plan plan = Stage(60);
-  const auto computed = profiles::ComputePlan(plan);
+  const auto computed = plans::ComputePlan(plan);
   const int devices = static_cast<int>(computed.devices.size());
   ASSERT_GT(devices, 2 * 21);  // three sheets of labels at least
   for (const PaperLayout layout : {PaperLayout::kChart, PaperLayout::kLabels}) {
@@ -263,7 +263,7 @@ TEST_F(PaperTest, PageSwitchesAreTheRenderersDrawing) {
     QPainter painter(&drawn);
     painter.translate(-crop.topLeft());
     painter.setFont(PaperFont(8));
-    const auto computed = profiles::ComputePlan(plan);
+    const auto computed = plans::ComputePlan(plan);
     SwitchDrawing(plan.groups[0].profile, computed.devices[0].pattern, area)
         .Paint(painter, PaperColours());
   }
@@ -279,8 +279,8 @@ TEST_F(PaperTest, PageSwitchesAreTheRenderersDrawing) {
   };
   // Each lever stands on the same side in both, and the whole pictures differ only by how the
   // two rasterisers smooth thin lines.
-  const SwitchDrawing drawing(plan.groups[0].profile,
-                              profiles::ComputePlan(plan).devices[0].pattern, area);
+  const SwitchDrawing drawing(plan.groups[0].profile, plans::ComputePlan(plan).devices[0].pattern,
+                              area);
   for (int number = 1; number <= 9; ++number) {
     SCOPED_TRACE(number);
     const QRectF slot = drawing.SlotRect(number);

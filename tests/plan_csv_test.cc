@@ -3,14 +3,16 @@
 // group name a spreadsheet must see quoted, a shorter switch leaving its columns empty, a
 // setting and the warnings.
 
-#include "profiles/plan_csv.h"
+#include "plans/plan_csv.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/dimmer_profile.h"
 
-namespace quorbit::profiles {
+namespace quorbit::plans {
 namespace {
+
+using namespace profiles;  // the conventions these plans are made of
 
 TEST(PlanCsvTest, RowsAreExactWithABomCrLfAndQuotes) {
   Plan plan;
@@ -63,4 +65,4 @@ TEST(PlanCsvTest, TextThatLooksLikeAFormulaIsNotRun) {
 }
 
 }  // namespace
-}  // namespace quorbit::profiles
+}  // namespace quorbit::plans

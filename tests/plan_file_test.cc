@@ -3,7 +3,7 @@
 // groups being edited load with their problems for the planner to show, and each kind of bad
 // file is refused with a message that names the key's path from the file's top.
 
-#include "profiles/plan_file.h"
+#include "plans/plan_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,10 @@
 
 #include "tests/dimmer_profile.h"
 
-namespace quorbit::profiles {
+namespace quorbit::plans {
 namespace {
+
+using namespace profiles;  // the conventions these plans are made of
 
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -165,4 +167,4 @@ TEST(PlanFileTest, BadFilesAreRefusedSayingWhereAndWhy) {
 }
 
 }  // namespace
-}  // namespace quorbit::profiles
+}  // namespace quorbit::plans

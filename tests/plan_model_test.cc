@@ -23,7 +23,7 @@ TEST(PlanModelTest, EditsComputeThePlanAndMarkItModified) {
   QSignalSpy changed(&model, &PlanModel::Changed);
   QSignalSpy modified(&model, &PlanModel::ModifiedChanged);
 
-  profiles::Group group = PlanModel::NewGroup(2);
+  plans::Group group = PlanModel::NewGroup(2);
   group.count = 3;
   group.start = 100;
   EXPECT_EQ(model.AddGroup(group), 1u);
@@ -70,7 +70,7 @@ TEST(PlanModelTest, AFailedOpenOrSaveKeepsWhatWasThere) {
   EXPECT_EQ(model.path(), path);
 
   // Whatever the name leads to, a refused open keeps the plan on screen as it was.
-  const profiles::Plan kept = model.plan();
+  const plans::Plan kept = model.plan();
   QFile broken(folder.filePath(QStringLiteral("坏.json")));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("{\"format\": \"quorbit-plan\", \"version\": 1, \"version\": 2}");

@@ -3,7 +3,7 @@
 // lighting or Modbus technician would lay them out, the marks each device gets, the groups that
 // cannot be placed and why, and starts, footprints and round steps at the ends of 64 bits.
 
-#include "profiles/plan.h"
+#include "plans/plan.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,10 @@
 
 #include "tests/dimmer_profile.h"
 
-namespace quorbit::profiles {
+namespace quorbit::plans {
 namespace {
+
+using namespace profiles;  // the conventions these plans are made of
 
 constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
@@ -447,4 +449,4 @@ TEST(PlanTest, NumbersAtTheEndsOf64BitsAreRefusedAndTheBoundsAreSafe) {
 }
 
 }  // namespace
-}  // namespace quorbit::profiles
+}  // namespace quorbit::plans

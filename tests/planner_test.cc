@@ -29,7 +29,7 @@
 #include "planner/controls.h"
 #include "planner/switch_view.h"
 #include "planner/window.h"
-#include "profiles/plan_file.h"
+#include "plans/plan_file.h"
 #include "tests/dimmer_profile.h"
 #include "tests/gui_support.h"
 #include "window/controls.h"
@@ -81,7 +81,7 @@ class PlannerTest : public WindowTest {
     QTest::mouseClick(Switch(), Qt::LeftButton, {}, Switch()->SwitchRect(number).center());
   }
   QString Reading() { return P<QLabel>(pctl::标签_读数)->text(); }
-  const profiles::ComputedPlan& Computed() { return planner_->model().computed(); }
+  const plans::ComputedPlan& Computed() { return planner_->model().computed(); }
   // A clicked button of the message box the watchdog meets next.
   void AnswerWith(const QString& button) {
     watchdog_->Expect([button](QWidget* modal) {
@@ -281,12 +281,12 @@ TEST_F(PlannerTest, DeletingAnyGroupKeepsTheRestOfThePlan) {
     for (int i = 0; i < 2; ++i) QTest::mouseClick(P(pctl::按钮_添加组), Qt::LeftButton);
     planner_->SelectGroup(chosen);
     Type(pctl::编辑框_台数, QStringLiteral("5"));
-    std::vector<profiles::Group> kept = planner_->model().plan().groups;
+    std::vector<plans::Group> kept = planner_->model().plan().groups;
     kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(chosen));
     QTest::mouseClick(P(pctl::按钮_删除组), Qt::LeftButton);
     EXPECT_EQ(planner_->model().plan().groups, kept);
     EXPECT_EQ(planner_->current_group(), std::min(chosen, std::size_t{1}));
-    const profiles::Group& shown = kept[planner_->current_group()];
+    const plans::Group& shown = kept[planner_->current_group()];
     EXPECT_EQ(P<QLineEdit>(pctl::编辑框_组名称)->text(), QString::fromStdString(shown.name));
     EXPECT_EQ(P<QListWidget>(pctl::列表_设备组)->count(), 2);
   }
@@ -360,7 +360,7 @@ TEST_F(PlannerTest, SettingsByNumberOrLabelMeanTheSameEverywhere) {
   profiles::Profile profile = profiles::Dimmer();
   profile.switches = 12;
   profile.fields.push_back({"波特率", {11, 12}, {}});
-  profiles::Plan plan;
+  plans::Plan plan;
   plan.name = "设置";
   plan.groups = {{"调光", profile, {{"模式", "2"}}, 2, 4, 1, 0}};
   QTemporaryDir folder;
@@ -368,7 +368,7 @@ TEST_F(PlannerTest, SettingsByNumberOrLabelMeanTheSameEverywhere) {
   {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(profiles::PlanToJson(plan)));
+    file.write(QByteArray::fromStdString(plans::PlanToJson(plan)));
   }
   ASSERT_TRUE(planner_->OpenPlanFile(path));
   auto* mode = P<QComboBox>(pctl::设置_, QStringLiteral("模式"));
@@ -404,7 +404,7 @@ TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
   EXPECT_TRUE(planner_->isWindowModified());
   ASSERT_TRUE(planner_->SavePlanFile(path));
   EXPECT_FALSE(planner_->isWindowModified());
-  const profiles::Plan saved = planner_->model().plan();
+  const plans::Plan saved = planner_->model().plan();
 
   // A broken file, one from a newer version and a missing one are refused whole.
   const QString broken = folder.filePath(QStringLiteral("坏.json"));
@@ -421,7 +421,7 @@ TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
     file.write("{\"format\": \"quorbit-plan\", \"version\": 99, \"name\": \"x\", \"groups\": []}");
   }
   Type(pctl::编辑框_台数, QStringLiteral("7"));
-  const profiles::Plan edited = planner_->model().plan();
+  const plans::Plan edited = planner_->model().plan();
   for (const QString& file : {broken, newer, folder.filePath(QStringLiteral("没有.json"))}) {
     SCOPED_TRACE(file.toStdString());
     AnswerWith(QStringLiteral("确定"));
@@ -444,7 +444,7 @@ TEST_F(PlannerTest, PlansSaveReopenAndRefuseWhatIsNotOne) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
-  EXPECT_EQ(profiles::ParsePlan(bytes.toStdString(), "x").plan, saved);
+  EXPECT_EQ(plans::ParsePlan(bytes.toStdString(), "x").plan, saved);
 }
 
 QByteArray Contents(const QString& path) {
@@ -546,7 +546,7 @@ TEST_F(PlannerTest, ADeviceIsSavedToAsNamed) {
 TEST_F(PlannerTest, LongPaperShowsProgressAndCancels) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  profiles::Group group = planner_->model().plan().groups[0];
+  plans::Group group = planner_->model().plan().groups[0];
   group.count = 500;  // of the 511 addresses of its switch
   planner_->model().SetGroup(0, group);
   ASSERT_EQ(Computed().devices.size(), 500u);

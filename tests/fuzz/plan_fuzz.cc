@@ -11,11 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "profiles/plan_csv.h"
-#include "profiles/plan_file.h"
+#include "plans/plan_csv.h"
+#include "plans/plan_file.h"
 #include "tests/fuzz/check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quorbit::plans;
   using namespace quorbit::profiles;
   const std::string_view json(reinterpret_cast<const char*>(data), size);
   const LoadedPlan loaded = ParsePlan(json, "fuzz.json");

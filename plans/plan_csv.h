@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "profiles/plan.h"
+#include "plans/plan.h"
 
-namespace quorbit::profiles {
+namespace quorbit::plans {
 
 std::string PlanToCsv(const Plan& plan, const ComputedPlan& computed);
 
-}  // namespace quorbit::profiles
+}  // namespace quorbit::plans

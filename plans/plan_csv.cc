@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profiles/plan_csv.h"
+#include "plans/plan_csv.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
-namespace quorbit::profiles {
+namespace quorbit::plans {
 namespace {
+
+using profiles::Joined;
 
 // A field in quotes where it holds a quote, a comma or a line break, its quotes doubled.
 void Quote(std::string& out, std::string_view text) {
@@ -85,4 +87,4 @@ std::string PlanToCsv(const Plan& plan, const ComputedPlan& computed) {
   return out;
 }
 
-}  // namespace quorbit::profiles
+}  // namespace quorbit::plans

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profiles/plan_file.h"
+#include "plans/plan_file.h"
 
 #include <string>
 #include <utility>
 
 #include "profiles/json_reading.h"
 
-namespace quorbit::profiles {
+namespace quorbit::plans {
 namespace {
+
+namespace reading = profiles::reading;
+using profiles::Describe;
+using profiles::Refusal;
 
 using reading::Json;
 using reading::Object;
@@ -105,4 +109,4 @@ std::string PlanToJson(const Plan& plan) {
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-}  // namespace quorbit::profiles
+}  // namespace quorbit::plans

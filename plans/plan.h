@@ -14,7 +14,11 @@
 
 #include "profiles/profile.h"
 
-namespace quorbit::profiles {
+namespace quorbit::plans {
+
+// The switch conventions a plan places devices of.
+using profiles::Field;
+using profiles::Profile;
 
 inline constexpr std::int64_t kMostDevicesPerGroup = 1024;
 
@@ -140,4 +144,4 @@ struct ComputedPlan {
 // not placed.
 ComputedPlan ComputePlan(const Plan& plan, const PlanLimits& limits = kPlannerLimits);
 
-}  // namespace quorbit::profiles
+}  // namespace quorbit::plans

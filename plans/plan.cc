@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profiles/plan.h"
+#include "plans/plan.h"
 
 #include <algorithm>
 #include <functional>
@@ -12,8 +12,14 @@
 
 #include "profiles/file.h"
 
-namespace quorbit::profiles {
+namespace quorbit::plans {
 namespace {
+
+using profiles::FieldLabel;
+using profiles::Quoted;
+using profiles::Reserved;
+using profiles::WholeNumber;
+using profiles::WhyNotName;
 
 // Starts, footprints and round steps may be anything a file holds: sums of them are worked out
 // in 128 bits, where no two 64-bit values can overflow, and checked back into 64 bits.
@@ -406,4 +412,4 @@ ComputedPlan ComputePlan(const Plan& plan, const PlanLimits& limits) {
   return computed;
 }
 
-}  // namespace quorbit::profiles
+}  // namespace quorbit::plans

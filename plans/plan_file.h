@@ -16,17 +16,17 @@
 #include <string>
 #include <string_view>
 
+#include "plans/plan.h"
 #include "profiles/file.h"
-#include "profiles/plan.h"
 
-namespace quorbit::profiles {
+namespace quorbit::plans {
 
 inline constexpr int kPlanFileVersion = 1;
 
 struct LoadedPlan {
   std::optional<Plan> plan;
-  Refusal refusal;    // when there is no plan
-  std::string error;  // the same, described
+  profiles::Refusal refusal;  // when there is no plan
+  std::string error;          // the same, described
 };
 
 // `file` names the file in messages.
@@ -36,4 +36,4 @@ LoadedPlan LoadPlanFile(const std::string& path);
 // The plan as a file that loads back to the same plan.
 std::string PlanToJson(const Plan& plan);
 
-}  // namespace quorbit::profiles
+}  // namespace quorbit::plans
