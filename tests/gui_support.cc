@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
+#include <random>
 
 namespace quorbit::testing {
 
@@ -95,6 +96,19 @@ void TypeInto(QWidget* widget, const QString& text) {
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
   }
+}
+
+std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback) {
+  bool ok = false;
+  const auto value = qEnvironmentVariable(name).toULongLong(&ok);
+  return ok ? value : fallback;
+}
+
+std::uint64_t StormSeed(std::uint64_t fixed) {
+  if (qEnvironmentVariable("QUORBIT_STORM_SEED") == QStringLiteral("random")) {
+    return std::random_device{}();
+  }
+  return EnvironmentNumber("QUORBIT_STORM_SEED", fixed);
 }
 
 }  // namespace quorbit::testing

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,5 +90,10 @@ inline QString Name(std::string_view name) {
 
 // Types into a widget as a user would, key by key.
 void TypeInto(QWidget* widget, const QString& text);
+
+// A whole number from the environment, or `fallback`.
+std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback);
+// A storm's seed: QUORBIT_STORM_SEED, a number to replay or "random" for a new one; else `fixed`.
+std::uint64_t StormSeed(std::uint64_t fixed);
 
 }  // namespace quorbit::testing

@@ -36,19 +36,6 @@ namespace pctl = planner::ctl;
 
 constexpr std::uint64_t kFixedSeed = 20261213;
 
-std::uint64_t EnvOr(const char* name, std::uint64_t fallback) {
-  bool ok = false;
-  const auto value = qEnvironmentVariable(name).toULongLong(&ok);
-  return ok ? value : fallback;
-}
-
-std::uint64_t Seed() {
-  if (qEnvironmentVariable("QUORBIT_STORM_SEED") == QStringLiteral("random")) {
-    return std::random_device{}();
-  }
-  return EnvOr("QUORBIT_STORM_SEED", kFixedSeed);
-}
-
 const std::string_view kFields[] = {
     pctl::编辑框_组名称, pctl::编辑框_台数,     pctl::编辑框_每台地址数, pctl::编辑框_起始地址,
     pctl::编辑框_间隔,   pctl::编辑框_开关地址, pctl::编辑框_规划名称};
@@ -253,8 +240,8 @@ class PlannerStormTest : public WindowTest {
 };
 
 TEST_F(PlannerStormTest, PlannerHoldsTogetherUnderRandomUse) {
-  const std::uint64_t seed = Seed();
-  const std::uint64_t actions = EnvOr("QUORBIT_STORM_ACTIONS", 3000);
+  const std::uint64_t seed = StormSeed(kFixedSeed);
+  const std::uint64_t actions = EnvironmentNumber("QUORBIT_STORM_ACTIONS", 3000);
   std::printf(
       "planner storm seed %llu, %llu actions (QUORBIT_STORM_SEED=%llu replays it, "
       "QUORBIT_STORM_SEED=random runs a new one)\n",

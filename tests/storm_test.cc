@@ -34,19 +34,6 @@ namespace {
 
 constexpr std::uint64_t kFixedSeed = 20261212;
 
-std::uint64_t EnvOr(const char* name, std::uint64_t fallback) {
-  bool ok = false;
-  const auto value = qEnvironmentVariable(name).toULongLong(&ok);
-  return ok ? value : fallback;
-}
-
-std::uint64_t Seed() {
-  if (qEnvironmentVariable("QUORBIT_STORM_SEED") == QStringLiteral("random")) {
-    return std::random_device{}();
-  }
-  return EnvOr("QUORBIT_STORM_SEED", kFixedSeed);
-}
-
 const QString kCopied = QStringLiteral("已复制到剪贴板！");
 const std::string_view kQueueable[] = {ctl::按钮_复制,   ctl::按钮_保存,     ctl::按钮_制表,
                                        ctl::单选框1,     ctl::单选框2,       ctl::单选框3,
@@ -351,8 +338,8 @@ class StormTest : public WindowTest {
 };
 
 TEST_F(StormTest, WindowHoldsTogetherUnderRandomUse) {
-  const std::uint64_t seed = Seed();
-  const std::uint64_t actions = EnvOr("QUORBIT_STORM_ACTIONS", 20000);
+  const std::uint64_t seed = StormSeed(kFixedSeed);
+  const std::uint64_t actions = EnvironmentNumber("QUORBIT_STORM_ACTIONS", 20000);
   std::printf(
       "storm seed %llu, %llu actions (QUORBIT_STORM_SEED=%llu replays it, "
       "QUORBIT_STORM_SEED=random runs a new one)\n",
