@@ -69,8 +69,10 @@ GroupEditor::GroupEditor(QWidget* parent) : QWidget(parent) {
   problem_->setFixedHeight(3 * problem_->fontMetrics().lineSpacing() + 4);
   column->addWidget(problem_);
 
+  // Any change of a box's text, not only typing: an assistive tool sets it whole, through the
+  // accessibility interface. Filling the boxes from the plan is no edit (`showing_`).
   for (QLineEdit* line : {name_, count_, footprint_, start_, round_}) {
-    connect(line, &QLineEdit::textEdited, this, [this] { FieldsEdited(); });
+    connect(line, &QLineEdit::textChanged, this, [this] { FieldsEdited(); });
   }
   connect(next_free_, &QCheckBox::toggled, this, [this](bool next_free) {
     if (showing_) return;
@@ -131,7 +133,7 @@ void GroupEditor::Show(const plans::Group& group, const plans::GroupOutcome& out
       choice->lineEdit()->setPlaceholderText(QStringLiteral("标签或数值"));
       for (const auto& [label, value] : field.values) choice->addItem(Q(label));
       connect(choice, &QComboBox::activated, this, [this] { FieldsEdited(); });
-      connect(choice->lineEdit(), &QLineEdit::textEdited, this, [this] { FieldsEdited(); });
+      connect(choice->lineEdit(), &QLineEdit::textChanged, this, [this] { FieldsEdited(); });
       settings_form_->addRow(Q(field.name) + QStringLiteral("："), choice);
       settings_.push_back(choice);
     }

@@ -126,7 +126,8 @@ ProfileForm::ProfileForm(QWidget* parent) : QWidget(parent) {
     } else {
       auto* line = new QLineEdit(this);
       line->setPlaceholderText(QString::fromUtf8(row.hint));
-      connect(line, &QLineEdit::textEdited, this, [this] { Check(); });
+      // Typed, or set whole by an assistive tool; not while the form is filled (Check knows).
+      connect(line, &QLineEdit::textChanged, this, [this] { Check(); });
       editor = line;
     }
     editor->setObjectName(ctl::Name(ctl::方案_, key));

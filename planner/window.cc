@@ -111,8 +111,10 @@ PlannerWindow::PlannerWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setMinimumSize(820, 560);
   resize(1100, 720);
 
-  connect(plan_name_, &QLineEdit::textEdited, this,
-          [this](const QString& text) { model_.SetName(text.toStdString()); });
+  // Typed, or set whole by an assistive tool; filling the boxes from the plan is no edit.
+  connect(plan_name_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!showing_) model_.SetName(text.toStdString());
+  });
   connect(new_plan, &QPushButton::clicked, this, [this] {
     if (!MayClose()) return;
     model_.Reset();
@@ -256,7 +258,9 @@ QWidget* PlannerWindow::BuildSwitch() {
   row->addWidget(reading_, 1);
   column->addWidget(switch_);
   column->addLayout(row);
-  connect(address_, &QLineEdit::textEdited, this, [this] { AddressTyped(); });
+  connect(address_, &QLineEdit::textChanged, this, [this] {
+    if (!showing_) AddressTyped();
+  });
   connect(switch_, &SwitchView::Toggled, this, [this] { LeverToggled(); });
   return box;
 }
@@ -453,7 +457,9 @@ void PlannerWindow::SelectGroup(std::size_t index) {
   profile_form_->Show(model_.plan().groups[current_].profile);
   // A new profile: its switch starts at its lowest address.
   const profiles::Profile& profile = model_.plan().groups[current_].profile;
+  showing_ = true;
   address_->setText(QString::number(profiles::LowestAddress(profile)));
+  showing_ = false;
   AddressTyped();
 }
 
@@ -538,7 +544,10 @@ void PlannerWindow::AddressTyped() {
 void PlannerWindow::LeverToggled() {
   const profiles::Profile& profile = model_.plan().groups[current_].profile;
   if (const auto reading = profiles::ReadPattern(profile, switch_->pattern())) {
+    // The levers show the address; no address was typed that they should follow.
+    showing_ = true;
     address_->setText(QString::number(reading->address));
+    showing_ = false;
   }
   ShowReading();
 }

@@ -108,5 +108,45 @@ for node in nodes(frames[0]):
             fail("a %s of the planner without a name" % node.get_role_name())
 if seen < 20:
     fail("only %d controls of the planner on the bus" % seen)
+
+# The planner's group list driven from the bus: a group added, its count set to 5, then
+# deleted again (the last of the list); the window stays, with the plan it had.
+planner = frames[0]
+
+
+def planner_find(role, name):
+    for node in nodes(planner):
+        if node.get_role_name() == role and node.get_name() == name and showing(node):
+            return node
+    fail("the planner has no %s called %s" % (role, name))
+
+
+def groups():
+    return planner_find("list", "设备组").get_child_count()
+
+
+def wait_for(what, check):
+    for _ in range(100):
+        if check():
+            return
+        time.sleep(0.05)
+    fail(what)
+
+
+planner_find("push button", "添加组").do_action(0)
+wait_for("no second group after 添加组", lambda: groups() == 2)
+count = planner_find("text", "台数")
+Atspi.EditableText.set_text_contents(count, "5")
+# Set whole from the bus, as typed: the plan takes it (4 + 5 devices in the table).
+table = [n for n in nodes(planner) if n.get_role_name() == "table"][0]
+wait_for("the plan did not take the count set from the bus",
+         lambda: Atspi.Table.get_n_rows(table) == 9)
+planner_find("push button", "删除组").do_action(0)
+wait_for("the group was not deleted", lambda: groups() == 1)
+# Still there a moment later, and still answering: the first group's count reads as it was.
+time.sleep(0.3)
+if groups() != 1 or Atspi.Text.get_text(planner_find("text", "台数"), 0, -1) != "4":
+    fail("the planner is not as it was after its last group was deleted from the bus")
 print("accessibility: every control named; levers pressed through AT-SPI read 5; "
-      "the planner's %d controls named" % seen)
+      "the planner's %d controls named; its groups added, typed in and deleted from the bus"
+      % seen)
