@@ -244,30 +244,13 @@ class KeptContent {
       return ReadAll(fd, memory_.data(), memory_.size(), 0);
     }
     spill_ = std::tmpfile();
-    if (spill_ == nullptr) return false;
-    std::string chunk(1u << 20, '\0');
-    for (off_t at = 0; at < size;) {
-      const auto length = static_cast<std::size_t>(std::min<off_t>(size - at, 1 << 20));
-      if (!ReadAll(fd, chunk.data(), length, at)) return false;
-      if (!WriteAt(::fileno(spill_), std::string_view(chunk.data(), length), at)) return false;
-      at += static_cast<off_t>(length);
-    }
-    return true;
+    return spill_ != nullptr && Copy(fd, ::fileno(spill_), size);
   }
   // Writes the old content back over whatever the file holds now.
   bool PutBack(int fd) {
-    if (spill_ == nullptr) {
-      if (!WriteAt(fd, memory_, 0)) return false;
-    } else {
-      std::string chunk(1u << 20, '\0');
-      for (off_t at = 0; at < size_;) {
-        const auto length = static_cast<std::size_t>(std::min<off_t>(size_ - at, 1 << 20));
-        if (!ReadAll(::fileno(spill_), chunk.data(), length, at)) return false;
-        if (!WriteAt(fd, std::string_view(chunk.data(), length), at)) return false;
-        at += static_cast<off_t>(length);
-      }
-    }
-    return ::ftruncate(fd, size_) == 0 && ::fsync(fd) == 0;
+    const bool back =
+        spill_ == nullptr ? WriteAt(fd, memory_, 0) : Copy(::fileno(spill_), fd, size_);
+    return back && ::ftruncate(fd, size_) == 0 && ::fsync(fd) == 0;
   }
   ~KeptContent() {
     if (spill_ != nullptr) std::fclose(spill_);
@@ -285,6 +268,18 @@ class KeptContent {
     }
     return true;
   }
+  // The first `size` bytes of one file into another, a mebibyte at a time.
+  static bool Copy(int from, int to, off_t size) {
+    std::string chunk(1u << 20, '\0');
+    for (off_t at = 0; at < size;) {
+      const auto length = static_cast<std::size_t>(std::min<off_t>(size - at, 1 << 20));
+      if (!ReadAll(from, chunk.data(), length, at)) return false;
+      if (!WriteAt(to, std::string_view(chunk.data(), length), at)) return false;
+      at += static_cast<off_t>(length);
+    }
+    return true;
+  }
+
   off_t size_ = 0;
   std::string memory_;
   std::FILE* spill_ = nullptr;
