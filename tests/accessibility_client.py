@@ -10,7 +10,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 
 def fail(message):
@@ -30,9 +30,18 @@ def application():
 
 
 def nodes(node):
+    """The node and all below it; what goes away while the tree is walked (a table's rows when
+    the plan changes) is passed over."""
     yield node
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
+    try:
+        count = node.get_child_count()
+    except GLib.Error:
+        return
+    for i in range(count):
+        try:
+            child = node.get_child_at_index(i)
+        except GLib.Error:
+            continue
         if child is not None:
             yield from nodes(child)
 
@@ -115,9 +124,14 @@ planner = frames[0]
 
 
 def planner_find(role, name):
-    for node in nodes(planner):
-        if node.get_role_name() == role and node.get_name() == name and showing(node):
-            return node
+    for _ in range(100):
+        for node in nodes(planner):
+            try:
+                if node.get_role_name() == role and node.get_name() == name and showing(node):
+                    return node
+            except GLib.Error:
+                continue
+        time.sleep(0.05)
     fail("the planner has no %s called %s" % (role, name))
 
 
@@ -127,8 +141,11 @@ def groups():
 
 def wait_for(what, check):
     for _ in range(100):
-        if check():
-            return
+        try:
+            if check():
+                return
+        except GLib.Error:
+            pass  # an object the check asked about went away meanwhile: ask again
         time.sleep(0.05)
     fail(what)
 
@@ -138,9 +155,8 @@ wait_for("no second group after 添加组", lambda: groups() == 2)
 count = planner_find("text", "台数")
 Atspi.EditableText.set_text_contents(count, "5")
 # Set whole from the bus, as typed: the plan takes it (4 + 5 devices in the table).
-table = [n for n in nodes(planner) if n.get_role_name() == "table"][0]
 wait_for("the plan did not take the count set from the bus",
-         lambda: Atspi.Table.get_n_rows(table) == 9)
+         lambda: Atspi.Table.get_n_rows(planner_find("table", "设备")) == 9)
 planner_find("push button", "删除组").do_action(0)
 wait_for("the group was not deleted", lambda: groups() == 1)
 # Still there a moment later, and still answering: the first group's count reads as it was.
