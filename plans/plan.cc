@@ -360,7 +360,9 @@ std::optional<std::vector<Setting>> ResolveSettings(
     return std::nullopt;
   };
   std::vector<std::optional<std::int64_t>> values(profile.fields.size());
-  for (const auto& [name, label] : given) {
+  for (const auto& setting : given) {
+    const std::string& name = setting.first;
+    const std::string& label = setting.second;
     const auto field = std::find_if(profile.fields.begin(), profile.fields.end(),
                                     [&](const Field& candidate) { return candidate.name == name; });
     if (field == profile.fields.end()) return refuse("方案中没有设置项" + Quoted(name));
