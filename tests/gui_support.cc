@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
+#include <cstdio>
 #include <random>
 
 namespace quorbit::testing {
@@ -109,6 +110,15 @@ std::uint64_t StormSeed(std::uint64_t fixed) {
     return std::random_device{}();
   }
   return EnvironmentNumber("QUORBIT_STORM_SEED", fixed);
+}
+
+void AnnounceStorm(const char* name, std::uint64_t seed, std::uint64_t actions) {
+  std::printf(
+      "%s seed %llu, %llu actions (QUORBIT_STORM_SEED=%llu replays it, "
+      "QUORBIT_STORM_SEED=random runs a new one)\n",
+      name, static_cast<unsigned long long>(seed), static_cast<unsigned long long>(actions),
+      static_cast<unsigned long long>(seed));
+  std::fflush(stdout);
 }
 
 }  // namespace quorbit::testing

@@ -95,5 +95,7 @@ void TypeInto(QWidget* widget, const QString& text);
 std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback);
 // A storm's seed: QUORBIT_STORM_SEED, a number to replay or "random" for a new one; else `fixed`.
 std::uint64_t StormSeed(std::uint64_t fixed);
+// Says which storm runs and how to replay it, before its first action.
+void AnnounceStorm(const char* name, std::uint64_t seed, std::uint64_t actions);
 
 }  // namespace quorbit::testing

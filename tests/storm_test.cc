@@ -340,12 +340,7 @@ class StormTest : public WindowTest {
 TEST_F(StormTest, WindowHoldsTogetherUnderRandomUse) {
   const std::uint64_t seed = StormSeed(kFixedSeed);
   const std::uint64_t actions = EnvironmentNumber("QUORBIT_STORM_ACTIONS", 20000);
-  std::printf(
-      "storm seed %llu, %llu actions (QUORBIT_STORM_SEED=%llu replays it, "
-      "QUORBIT_STORM_SEED=random runs a new one)\n",
-      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(actions),
-      static_cast<unsigned long long>(seed));
-  std::fflush(stdout);
+  AnnounceStorm("storm", seed, actions);
   RecordProperty("seed", std::to_string(seed));
   random_.seed(seed);
   for (std::uint64_t action = 1; action <= actions; ++action) {
